@@ -4,6 +4,7 @@
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
+#include "entry/combos.h"
 #include "entry/dialogs.h"
 #include "listings/cobranzas.h"
 #include "listings/tbuscar.h"
@@ -25,8 +26,10 @@ void listo_cobranzas(TPrincipal &p)
     Tcobranza f(&p);
     const QDate desde = pedido.fdesde();
     const QDate hasta = pedido.fhasta();
-    f.muestro(cobranzas_del_periodo(*og.reportes, *og.monedas, desde, hasta, pedido.moneda->currentText()), desde,
-              hasta);
+    // By the item's code: two currencies may share a name.
+    f.muestro(cobranzas_del_periodo(*og.reportes, desde, hasta, doy_objeto_combo(pedido.moneda),
+                                    pedido.moneda->currentText()),
+              desde, hasta);
     orv::dialogs().exec(f);
 }
 

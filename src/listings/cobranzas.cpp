@@ -3,7 +3,6 @@
 
 #include "billing/reportes.h"
 #include "export/tceldas.h"
-#include "masterdata/tmonedas.h"
 
 std::optional<kit::Falla> chequeo_periodo_pedido(const PeriodoPedido &p)
 {
@@ -32,11 +31,11 @@ QList<orv::ColumnaListado> columnas_cobranza()
             {QStringLiteral("Total"), TipoColumna::Importe, Alineacion::Derecha, 80}};
 }
 
-Cobranzas cobranzas_del_periodo(Reportes &reportes, Tmonedas &monedas, const QDate &desde, const QDate &hasta,
+Cobranzas cobranzas_del_periodo(Reportes &reportes, const QDate &desde, const QDate &hasta, int moneda,
                                 const QString &nombreMoneda)
 {
     Cobranzas c;
-    c.moneda = monedas.doy_codigo(nombreMoneda);
+    c.moneda = moneda;
     c.filas = reportes.filas_cobranza_del_periodo(desde, hasta, c.moneda, c.total);
     c.textoTotal = importe_fijo(c.total);
     c.titulo = QStringLiteral("Cobranza desde el ") + fecha_dma(desde) + QStringLiteral(" hasta el ") +

@@ -20,7 +20,6 @@
 
 class Reportes;
 class TCeldas;
-class Tmonedas;
 
 // What a period prompt holds when the clerk presses "Aceptar": the dates
 // as typed (invalid when the text is no date), and whether a currency and,
@@ -51,10 +50,10 @@ struct Cobranzas {
     int moneda = 0;     // the currency's code
 };
 
-// The collections in the currency of that name from desde to hasta (whole
-// days). The caption: "Cobranza desde el dd/mm/yyyy hasta el dd/mm/yyyy en "
-// and the currency's name.
-Cobranzas cobranzas_del_periodo(Reportes &reportes, Tmonedas &monedas, const QDate &desde, const QDate &hasta,
+// The collections in the currency of that code (two currencies may share
+// a name) from desde to hasta (whole days). The caption: "Cobranza desde el
+// dd/mm/yyyy hasta el dd/mm/yyyy en " and the currency's name.
+Cobranzas cobranzas_del_periodo(Reportes &reportes, const QDate &desde, const QDate &hasta, int moneda,
                                 const QString &nombreMoneda);
 
 // The spreadsheet of the collections: the list (its headers in the first

@@ -134,7 +134,7 @@ TEST_P(CobranzaTest, RowsAndTotalOfAPeriodLeaveTheAnnulledReceiptOut)
         lleno_lista(&vista, f);
         return ::filas(&vista);
     };
-    const Cobranzas c = cobranzas_del_periodo(*og->reportes, *og->monedas, kDia(1), kDia(30), pesos);
+    const Cobranzas c = cobranzas_del_periodo(*og->reportes, kDia(1), kDia(30), kPesos, pesos);
     EXPECT_EQ(vistas(c.filas), filas_pesos());
     // r2 (200, annulled) would make it 800.
     EXPECT_EQ(c.total, Dinero(600));
@@ -145,19 +145,19 @@ TEST_P(CobranzaTest, RowsAndTotalOfAPeriodLeaveTheAnnulledReceiptOut)
     struct Caso {
         const char *nombre;
         QDate desde, hasta;
-        QString moneda;
+        int moneda;
         int filas;
         Dinero total;
     };
     const Caso casos[] = {
-        {"the receipts' own day", kDia(10), kDia(10), pesos, 4, Dinero(600)},
-        {"the day after", kDia(11), kDia(30), pesos, 0, Dinero()},
-        {"the day before", kDia(1), kDia(9), pesos, 0, Dinero()},
-        {"another currency", kDia(1), kDia(30), dolares, 0, Dinero()},
+        {"the receipts' own day", kDia(10), kDia(10), kPesos, 4, Dinero(600)},
+        {"the day after", kDia(11), kDia(30), kPesos, 0, Dinero()},
+        {"the day before", kDia(1), kDia(9), kPesos, 0, Dinero()},
+        {"another currency", kDia(1), kDia(30), kDolares, 0, Dinero()},
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nombre);
-        const Cobranzas x = cobranzas_del_periodo(*og->reportes, *og->monedas, k.desde, k.hasta, k.moneda);
+        const Cobranzas x = cobranzas_del_periodo(*og->reportes, k.desde, k.hasta, k.moneda, QString());
         EXPECT_EQ(x.filas.size(), k.filas);
         EXPECT_EQ(x.total, k.total);
         EXPECT_EQ(x.textoTotal, importe_fijo(k.total));
@@ -233,6 +233,40 @@ TEST_P(CobranzaTest, TheCommandChecksThePeriodThenShowsTheCollectionsAndTheirOut
                            "2026-11-10|" + QString::number(r1) + ".00|ACME URUGUAY SA|||600.00",
                            "|||CANCELACION DE FACTURA Nro: " + numeroF1 + "|500.00", "|||A CUENTA|100.00",
                            "------------------------", "||||TOTAL|600.00"}));
+}
+
+// Two currencies may share a name: the collections are those of the
+// currency picked in the prompt, whichever of the two it is.
+TEST_P(CobranzaTest, OfTwoCurrenciesOfOneNameThePickedOneIsListed)
+{
+    copio_moneda(dna, 1, kPesos);
+    Tmonedas monedas(dna, false);
+    Tmonedas *const antes = og->monedas;
+    og->monedas = &monedas;
+    const struct {
+        int moneda;
+        QStringList filas;
+        const char *total;
+    } casos[] = {{kPesos, filas_pesos(), "600.00"}, {1, {}, "0.00"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.moneda);
+        dialogos.clear();
+        dialogos.answerForm<Tfecha_mone>([&](Tfecha_mone &f) {
+            f.desde->setFecha(kDia(1));
+            f.hasta->setFecha(kDia(30));
+            f.moneda->setCurrentIndex(f.moneda->findData(k.moneda));
+            ASSERT_GE(f.moneda->currentIndex(), 0);
+            f.BitBtn1->click();
+        });
+        QStringList vistas;
+        dialogos.answerForm<Tcobranza>([&](Tcobranza &f) {
+            vistas = QStringList{QString::number(f.moneda), f.edttotal->text()} + ::filas(f.lvcobranza);
+        });
+        comando("Cobranzadia1")->trigger();
+        EXPECT_EQ(dialogos.forms, (QStringList{"fecha_mone", "cobranza"})) << cuadros();
+        EXPECT_EQ(vistas, QStringList({QString::number(k.moneda), m15(k.total)}) + k.filas);
+    }
+    og->monedas = antes;
 }
 
 TEST_P(CobranzaTest, ACancelledOrUnfinishedPromptShowsNoCollections)
