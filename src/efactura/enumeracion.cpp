@@ -11,8 +11,11 @@
 #include "efactura/calculosdocumento.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
+#include "efactura/esquemacfe.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tcaes.h"
+
+#include <algorithm>
 
 using sql::abro;
 using sql::ejecuto;
@@ -35,6 +38,13 @@ QString con_guiones(const QString &yyyymmdd)
         return yyyymmdd;
     return yyyymmdd.left(4) + u'-' + yyyymmdd.mid(4, 2) + u'-' + yyyymmdd.mid(6, 2);
 }
+
+// The numbers of a range that a CFE can carry, 1 to 9,999,999. A range
+// stored before ranges were checked may start at 0 (a download that lacked
+// the first number): a 0 claimed would be a register row that reads as "not
+// numbered", and would keep its document from ever being numbered.
+int primer_numero(const ENumeracion::TCae &c) { return std::max(c.NroDesde, 1); }
+int ultimo_numero(const ENumeracion::TCae &c) { return std::min(c.NroHasta, esquema_cfe::kNumeroMaximo); }
 
 QString sin_cae(const QString &tipo)
 {
@@ -118,7 +128,7 @@ ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fec
                                    QStringLiteral("and activo=1"), QStringLiteral("order by serie,nro_inicio")});
     for (TCae &c : leidos) {
         c.NroMayor = UltimoNumeroCae(c);
-        if (c.NroMayor < c.NroHasta)
+        if (c.NroMayor < ultimo_numero(c))
             *Caes.add() = c;
     }
     return Caes.get_item(0);
@@ -209,7 +219,7 @@ int ENumeracion::TomarNumero(const TCae &cae, const Numeracion_EDoc &Dat)
     datos.CaeDesde = cae.NroDesde;
     datos.CaeHasta = cae.NroHasta;
     datos.venc = con_guiones(cae.FechaHasta);
-    for (int n = cae.NroMayor > 0 ? cae.NroMayor + 1 : cae.NroDesde; n <= cae.NroHasta; ++n)
+    for (int n = std::max(cae.NroMayor + 1, primer_numero(cae)); n <= ultimo_numero(cae); ++n)
         if (inserto_numero(Dat.TipoDoc, cae.Serie, n, datos))
             return n;
     return 0;

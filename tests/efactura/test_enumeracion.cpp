@@ -141,6 +141,21 @@ TEST_P(NumeracionTest, ChoosesTheRangeAndItsNextFreeNumber)
          [](NumeracionTest &t) { t.rango("90111", "A", 1, 100, "111", kHaceUnAno, kEnUnAno, 0); }, "", 0},
         {"a range of another type is never used", [](NumeracionTest &t) { t.rango("90101", "A", 1, 100, "101"); }, "",
          0},
+        // Ranges stored before ranges were checked: only the numbers a CFE
+        // can carry (1 to 9999999) are claimed.
+        {"a range stored from 0 starts at 1", [](NumeracionTest &t) { t.rango("90111", "A", 0, 100); }, "A", 1},
+        {"a range stored past seven digits ends at 9999999",
+         [](NumeracionTest &t) {
+             t.rango("90111", "A", 9999998, 10000005);
+             t.registrado("A", 9999998, "90111");
+         },
+         "A", 9999999},
+        {"a range stored past seven digits is exhausted at 9999999",
+         [](NumeracionTest &t) {
+             t.rango("90111", "A", 9999998, 10000005);
+             t.registrado("A", 9999999, "90111");
+         },
+         "", 0},
         {"every number of the range taken",
          [](NumeracionTest &t) {
              t.rango("90111", "A", 1, 2);
@@ -166,6 +181,7 @@ TEST_P(NumeracionTest, ChoosesTheRangeAndItsNextFreeNumber)
         }
         EXPECT_TRUE(dialogos.messages.isEmpty());
         EXPECT_FALSE(db()->inTransaction());
+        EXPECT_EQ(cuenta("select count(*) from DGI00002 where numero < 1 or numero > 9999999"), 0);
         if (!c.serie.isEmpty()) {
             EXPECT_TRUE(ok);
             EXPECT_EQ(n.Serie, c.serie);
