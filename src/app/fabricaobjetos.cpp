@@ -299,6 +299,7 @@ void crear_objetos_globales(ObjetosGlobales &og)
 void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
 {
     og.numeracion = og.guardo(std::make_unique<ENumeracion>(og.fact));
+    og.numeracion->vinculo(og.configEFact);
     og.indicadores = og.guardo(std::make_unique<EIndicadores_facturacion>(og.fact));
     og.numeracion->soy_fuente_del_monto_minimo();
     if (og.facturas) {

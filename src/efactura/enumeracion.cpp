@@ -11,6 +11,7 @@
 #include "efactura/calculosdocumento.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
+#include "efactura/efactconfig.h"
 #include "efactura/esquemacfe.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tcaes.h"
@@ -262,8 +263,11 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
     } else {
         // A number claimed from a range.
         const TCae *cae = Doy_Cae(Dat.TipoDoc, Dat.Fecha);
-        // A site outside production may keep ranges of the internal kind.
-        if (!cae && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
+        // A site outside production may keep ranges of the internal kind;
+        // their CAE is made up, so a CFE for the tax authority never takes
+        // one.
+        const bool fueraDeProduccion = config_ && config_->Ambiente != 2;
+        if (!cae && fueraDeProduccion && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
             cae = Doy_Cae(Dat.TipoRango, Dat.Fecha);
         // Another workstation may take the last numbers of a range between
         // the choice and the claim: the next range that had numbers left

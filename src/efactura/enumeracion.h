@@ -43,6 +43,7 @@
 
 class DBConn;
 class EDocumento;
+class efactConfig;
 
 // No active range of the type wanted covering the document's date has a
 // number left. Raised by the numbering with nothing written; the text is the
@@ -59,7 +60,8 @@ class TImpQuery;
 struct Numeracion_EDoc {
     QString TipoDoc;   // in: the CFE type wanted; out: the type registered
     QString TipoRango; // the internal kind the document stands for (F01, C01...), whose own
-                       // ranges number it when the CFE type has none; empty when none
+                       // ranges number it, outside production, when the CFE type has none;
+                       // empty when none
     QString Serie;     // in: the series of a number the document brings; out: the series
     int NroDoc = 0;    // in: 0 to claim one, or the number the document brings; out: the number
     QString CaeId;     // with a brought number: its CAE code; out: the CAE code
@@ -96,12 +98,17 @@ public:
     // Gives the document its CFE data (see above). The register files the
     // number under TipoDoc, the type the document is posted as, whichever
     // range gave it. Raises ESinCae, with nothing written and the caller's
-    // transaction still usable, when no active range (of TipoDoc, else of
-    // TipoRango) covering the document's date has a number left; false,
-    // with nothing written, when the number the document brings is
-    // registered already. Raises when the register lacks its unique index,
-    // and on any database error (the caller's transaction then rolls back).
+    // transaction still usable, when no active range (of TipoDoc, else,
+    // outside production, of TipoRango) covering the document's date has a
+    // number left; false, with nothing written, when the number the document
+    // brings is registered already. Raises when the register lacks its
+    // unique index, and on any database error (the caller's transaction then
+    // rolls back).
     bool Numero_Doc_DGI(Numeracion_EDoc &Dat);
+    // The configuration whose environment allows the internal kinds' own
+    // ranges: only one linked and outside production does, since their CAE
+    // is made up here and the tax authority would get it in production.
+    void vinculo(const efactConfig *config) { config_ = config; }
 
     // The best range of a type for a date (none: today): active, covering
     // the date, with numbers left; by series, then first number. Caes is
@@ -160,4 +167,5 @@ private:
     std::unique_ptr<TImpQuery> ConsNumeros;
     std::unique_ptr<THttpsClient> pag;
     bool indiceVisto_ = false;
+    const efactConfig *config_ = nullptr;
 };

@@ -94,6 +94,7 @@ void FacturaTest::SetUp()
     config->plantillas = &sobre->plantillas();
     sobre->TiempoEspera = 5000;
     numeracion = std::make_unique<ENumeracion>(db());
+    numeracion->vinculo(config.get());
     numeracion->soy_fuente_del_monto_minimo();
     indicadores = std::make_unique<EIndicadores_facturacion>(db());
     clientes = std::make_unique<::clientes>(db(), db());

@@ -29,6 +29,7 @@ void EnvioTest::SetUp()
     };
     config = std::make_unique<efactConfig>(db(), &sobre->tipos());
     numeracion = std::make_unique<ENumeracion>(db());
+    numeracion->vinculo(config.get());
     sobre->vinculo(config.get());
     config->plantillas = &sobre->plantillas();
     sobre->TiempoEspera = 2000;

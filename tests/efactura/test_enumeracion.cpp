@@ -39,6 +39,7 @@ protected:
         sobre = std::make_unique<ESobre>(db());
         config = std::make_unique<efactConfig>(db(), &sobre->tipos());
         numeracion = std::make_unique<ENumeracion>(db());
+        numeracion->vinculo(config.get());
     }
     void TearDown() override
     {
@@ -401,6 +402,57 @@ TEST_P(NumeracionTest, DateOfTheDocumentChoosesTheRange)
     const ENumeracion::TCae *c = numeracion->Doy_Cae_Por_Tipo_y_Numero("111", "A", 5, QDate(2023, 2, 1));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->FechaHasta, "2023-12-31");
+}
+
+// The internal kind's own ranges carry a CAE made up here: they number its
+// CFE outside production only, never in production nor with no
+// configuration to say which.
+TEST_P(NumeracionTest, TheInternalKindsOwnRangesNumberOnlyOutsideProduction)
+{
+    rango("90220240501", "A", 1, 100, "C01");
+    const struct {
+        int ambiente;
+        bool vinculada;
+        int numero; // 0: refused
+    } casos[] = {{0, true, 1}, {1, true, 2}, {2, true, 0}, {1, false, 0}};
+    int codigo = 0;
+    for (const auto &c : casos) {
+        ++codigo;
+        SCOPED_TRACE(testing::Message() << "ambiente " << c.ambiente << (c.vinculada ? "" : ", sin configuracion"));
+        config->Ambiente = c.ambiente;
+        numeracion->vinculo(c.vinculada ? config.get() : nullptr);
+        Numeracion_EDoc n = pedido(codigo, "112", letra_registro::Credito);
+        n.TipoRango = "C01";
+        if (c.numero != 0) {
+            ASSERT_TRUE(numeracion->Numero_Doc_DGI(n));
+            EXPECT_EQ(n.NroDoc, c.numero);
+            EXPECT_EQ(n.CaeId, "90220240501");
+            EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero from DGI00002 where CodigoDoc = %1").arg(codigo)),
+                      QStringList{QStringLiteral("112|%1").arg(c.numero)});
+            continue;
+        }
+        try {
+            numeracion->Numero_Doc_DGI(n);
+            ADD_FAILURE() << "numbered " << n.NroDoc << " under " << n.CaeId.toStdString();
+        } catch (const ESinCae &e) {
+            EXPECT_EQ(e.message(),
+                      "No se encontro CAE valido para tipo de Documento: 112. Verifique vencimiento y ultimo numero "
+                      "emitido.");
+        }
+        EXPECT_EQ(n.NroDoc, 0);
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where CodigoDoc = %1").arg(codigo)), 0);
+    }
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 2);
+
+    // In production a range of the CFE type itself numbers it.
+    rango("90112", "B", 1, 100, "112");
+    config->Ambiente = 2;
+    numeracion->vinculo(config.get());
+    Numeracion_EDoc n = pedido(9, "112", letra_registro::Credito);
+    n.TipoRango = "C01";
+    ASSERT_TRUE(numeracion->Numero_Doc_DGI(n));
+    EXPECT_EQ(n.CaeId, "90112");
+    EXPECT_EQ(n.NroDoc, 1);
 }
 
 TEST_P(NumeracionTest, RegisterLookupsAndRenumbering)
