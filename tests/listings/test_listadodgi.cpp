@@ -526,14 +526,8 @@ TEST_P(ListadoDgiTest, OnlyWithVatLooksAtEveryLine)
     QStringList esperadas;
     for (const auto &c : casos) {
         factura &fa = nueva_factura("111", clienteA, kPesos, kDia(20));
-        for (const auto &[indicador, tasa, importe] : c.lineas) {
-            item_factura *l = fa.add();
-            l->concepto = QString::fromLatin1(c.nombre);
-            l->importe = importe;
-            l->ivaIndicador = indicador;
-            l->iva = indicador == 3;
-            l->TasaIVA = tasa;
-        }
+        for (const auto &[indicador, tasa, importe] : c.lineas)
+            linea(fa, indicador, tasa, importe, QString::fromLatin1(c.nombre));
         ASSERT_TRUE(fa.salvo()) << cuadros();
         if (c.listada)
             esperadas << QString::number(fa.numero);
@@ -645,25 +639,10 @@ TEST_P(ListadoDgiTest, ADiscountTypedNegativeIsListedWithoutVat)
 {
     documentos();
     ASSERT_FALSE(HasFatalFailure());
-    const struct {
-        const char *nombre;
-        int indicador;
-        double tasa;
-        int dia;
-    } casos[] = {{"at the basic rate", 3, 22, 24}, {"at the minimum rate", 2, 10, 26}};
-    for (const auto &c : casos) {
+    for (const Descuento &c : kDescuentos) {
         SCOPED_TRACE(c.nombre);
-        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
-        for (const auto &[indicador, tasa, importe] :
-             {std::tuple{3, 22.0, 1000.0}, std::tuple{c.indicador, c.tasa, -100.0}}) {
-            item_factura *l = fa.add();
-            l->concepto = importe > 0 ? QStringLiteral("Flete") : QStringLiteral("Descuento");
-            l->importe = importe;
-            l->ivaIndicador = indicador;
-            l->iva = indicador == 3;
-            l->TasaIVA = tasa;
-        }
-        ASSERT_TRUE(fa.salvo()) << cuadros();
+        const factura &fa = factura_con_descuento(c);
+        ASSERT_FALSE(HasFailure());
         ASSERT_DOUBLE_EQ(fa.total, 1120.0);
         FiltroDGI f;
         f.desde = f.hasta = kDia(c.dia);

@@ -274,14 +274,8 @@ TEST_P(ListadoEstudioTest, ANonBillableNegativeLineEntersTakenOff)
 {
     ASSERT_FALSE(HasFatalFailure());
     factura &fa = nueva_factura("111", clienteA, kPesos, kDia(25));
-    for (const auto &[indicador, tasa, importe] : {std::tuple{3, 22.0, 100.0}, std::tuple{7, 0.0, 30.0}}) {
-        item_factura *l = fa.add();
-        l->concepto = QStringLiteral("Linea");
-        l->importe = importe;
-        l->ivaIndicador = indicador;
-        l->iva = indicador == 3;
-        l->TasaIVA = tasa;
-    }
+    linea(fa, 3, 22, 100);
+    linea(fa, 7, 0, 30);
     ASSERT_TRUE(fa.salvo()) << cuadros();
     EXPECT_DOUBLE_EQ(fa.total, 92.0);
     QStringList entradas;
@@ -300,25 +294,10 @@ TEST_P(ListadoEstudioTest, ANonBillableNegativeLineEntersTakenOff)
 TEST_P(ListadoEstudioTest, ADiscountTypedNegativeEntersWithoutVat)
 {
     ASSERT_FALSE(HasFatalFailure());
-    const struct {
-        const char *nombre;
-        int indicador;
-        double tasa;
-        int dia;
-    } casos[] = {{"at the basic rate", 3, 22, 24}, {"at the minimum rate", 2, 10, 26}};
-    for (const auto &c : casos) {
+    for (const Descuento &c : kDescuentos) {
         SCOPED_TRACE(c.nombre);
-        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
-        for (const auto &[indicador, tasa, importe] :
-             {std::tuple{3, 22.0, 1000.0}, std::tuple{c.indicador, c.tasa, -100.0}}) {
-            item_factura *l = fa.add();
-            l->concepto = QStringLiteral("Linea");
-            l->importe = importe;
-            l->ivaIndicador = indicador;
-            l->iva = indicador == 3;
-            l->TasaIVA = tasa;
-        }
-        ASSERT_TRUE(fa.salvo()) << cuadros();
+        const factura &fa = factura_con_descuento(c);
+        ASSERT_FALSE(HasFailure());
         ASSERT_DOUBLE_EQ(fa.total, 1120.0);
         QStringList entradas;
         Dinero suma;
@@ -336,15 +315,8 @@ TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
     ASSERT_FALSE(HasFatalFailure());
     // An invoice of the 20th with a line at 22 % and an exempt one.
     factura &fa = nueva_factura("111", clienteA, kPesos, kDia(20));
-    for (const auto &[indicador, tasa, importe] : {std::tuple{3, 22.0, 100.0}, std::tuple{1, 0.0, 40.0}}) {
-        item_factura *l = fa.add();
-        l->concepto = QStringLiteral("Linea");
-        l->importe = importe;
-        l->Cantidad = 2;
-        l->ivaIndicador = indicador;
-        l->iva = indicador == 3;
-        l->TasaIVA = tasa;
-    }
+    for (const auto &[indicador, tasa, importe] : {std::tuple{3, 22.0, 100.0}, std::tuple{1, 0.0, 40.0}})
+        linea(fa, indicador, tasa, importe)->Cantidad = 2;
     ASSERT_TRUE(fa.salvo()) << cuadros();
     QStringList entradas;
     for (const TAsiento &e : asientos(kDia(20), kDia(20)))

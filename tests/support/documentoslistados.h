@@ -119,6 +119,39 @@ protected:
         return f;
     }
 
+    // A line of that VAT indicator and rate added to the invoice; only the
+    // basic rate's indicator bears VAT.
+    static item_factura *linea(factura &f, int indicador, double tasa, double importe,
+                               const QString &concepto = QStringLiteral("Linea"))
+    {
+        item_factura *l = f.add();
+        l->concepto = concepto;
+        l->importe = importe;
+        l->ivaIndicador = indicador;
+        l->iva = indicador == 3;
+        l->TasaIVA = tasa;
+        return l;
+    }
+
+    // A discount typed as a negative line, at the basic or the minimum rate,
+    // on an invoice of 1000 at 22 % of that day: its CFE carries the
+    // discount non-billable, without VAT, for a total of 1120.
+    struct Descuento {
+        const char *nombre;
+        int indicador;
+        double tasa;
+        int dia;
+    };
+    static constexpr Descuento kDescuentos[] = {{"at the basic rate", 3, 22, 24}, {"at the minimum rate", 2, 10, 26}};
+    factura &factura_con_descuento(const Descuento &d)
+    {
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(d.dia));
+        linea(fa, 3, 22, 1000, QStringLiteral("Flete"));
+        linea(fa, d.indicador, d.tasa, -100, QStringLiteral("Descuento"));
+        EXPECT_TRUE(fa.salvo()) << cuadros();
+        return fa;
+    }
+
     // Lines of 3 x 3.335 at the basic rate, where amounts are unit prices:
     // each line's 10.005 enters the invoice's CFE at 10.00.
     static void lineas_pasado_el_centavo(factura &f, int cuantas)
