@@ -318,7 +318,7 @@ namespace {
 // The indicator the line's amount counts under, as its CFE carries it.
 int indicador_en_cfe(const item_factura &l, const QString &tipo)
 {
-    return tipo != QLatin1String("182") && l.importe < 0 ? 7 : l.ivaIndicador;
+    return tipo == QLatin1String("182") ? l.ivaIndicador : cfe::indicador_de_linea(l.ivaIndicador, dinero(l.importe));
 }
 
 } // namespace

@@ -23,6 +23,11 @@ inline Dinero monto_linea(const Dinero &x) { return r2(r4(x)); }
 // A line's amount as its document adds it: a line of indicator 7
 // (non-billable negative) is entered positive and takes its amount off.
 inline Dinero monto_con_signo(const Dinero &monto, int indicador) { return indicador == 7 ? -monto.abs() : monto; }
+// The indicator a billing line goes into its CFE under: one typed with a
+// negative amount goes as a non-billable negative line (7), whatever rate it
+// was typed at, and bears no VAT. (A withholding receipt's lines are no
+// billing lines: they keep theirs.)
+inline int indicador_de_linea(int indicador, const Dinero &importe) { return importe.signo() < 0 ? 7 : indicador; }
 
 // The VAT of line amounts by rate, as the CFE totals it: each rate's amounts
 // added, then its VAT to the cent. Two rates are one when their doubles are.

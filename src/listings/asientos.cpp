@@ -100,11 +100,9 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         }
         if (resguardo && !guardada.es_cero())
             importe = -importe;
-        // A line of negative amount goes into its CFE as a non-billable
-        // negative one, whatever rate it was entered at: it bears no VAT.
-        const bool negativa = !resguardo && importe.signo() < 0;
-        const int indicador = negativa ? 7 : entero(q, "ivaIndicador");
-        const Dinero tasa = resguardo || negativa ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
+        const int guardado = entero(q, "ivaIndicador");
+        const int indicador = resguardo ? guardado : cfe::indicador_de_linea(guardado, importe);
+        const Dinero tasa = resguardo || indicador == 7 ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
         // Each line as its document's CFE adds it, so that the entries add
         // up to the stored total: a non-billable negative line (indicator 7)
         // takes its amount off. A line without an amount (the rest of a long

@@ -68,12 +68,15 @@ Dinero iva_del_documento(const Documento &d)
     return iva;
 }
 
-// The VAT rate of a line as its CFE takes it: a line of negative amount
-// goes in as a non-billable negative one, whatever rate it was entered at.
-Dinero tasa_en_cfe(const TasasIndicadores &tasas, const Dinero &importe, const Dinero &guardada, int indicador,
-                   const QDate &fecha)
+// The line as its document's CFE adds it, under the indicator its CFE
+// gives it: a non-billable negative line bears no VAT and takes its amount
+// off. The VAT of the listing is then the CFE's, and the lines add up to the
+// stored total.
+void como_en_cfe(Linea &l, const TasasIndicadores &tasas, int guardado, const QDate &fecha)
 {
-    return importe.signo() < 0 ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
+    const int indicador = cfe::indicador_de_linea(guardado, l.importe);
+    l.tasa = indicador == 7 ? Dinero() : tasas.tasa_de_linea(l.tasa, indicador, fecha);
+    l.importe = cfe::monto_con_signo(cfe::monto_linea(l.importe), indicador);
 }
 
 // The period of the documents: whole days.
@@ -127,10 +130,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         const Dinero cantidad = leo(q, "cantidad");
         if (cantidadPorImporte && cantidad.signo() > 0)
             l.importe *= cantidad;
-        // The line as its document's CFE adds it: the VAT of the listing is
-        // the CFE's, and the lines add up to the stored total.
-        l.tasa = tasa_en_cfe(tasas, l.importe, l.tasa, entero(q, "ivaIndicador"), d.fecha);
-        l.importe = cfe::monto_con_signo(cfe::monto_linea(l.importe), entero(q, "ivaIndicador"));
+        como_en_cfe(l, tasas, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
     q.Close();
@@ -164,10 +164,8 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         if (q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
         Documento &d = docs.last();
-        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"),
-                cfe::monto_con_signo(cfe::monto_linea(leo(q, "importe")), entero(q, "ivaIndicador")),
-                leo(q, "TasaIVA")};
-        l.tasa = tasa_en_cfe(tasas, leo(q, "importe"), l.tasa, entero(q, "ivaIndicador"), d.fecha);
+        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"), leo(q, "importe"), leo(q, "TasaIVA")};
+        como_en_cfe(l, tasas, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
     q.Close();
