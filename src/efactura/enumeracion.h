@@ -109,6 +109,7 @@ public:
     // ranges: only one linked and outside production does, since their CAE
     // is made up here and the tax authority would get it in production.
     void vinculo(const efactConfig *config) { config_ = config; }
+    const efactConfig *vinculada() const { return config_; }
 
     // The best range of a type for a date (none: today): active, covering
     // the date, with numbers left; by series, then first number. Caes is

@@ -12,6 +12,7 @@
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
 #include "efactura/esobre.h"
 #include "data/actualizacionesfacturacion.h"
 #include "data/tablas.h"
@@ -145,6 +146,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     EXPECT_EQ(otra->creditos->vinculos().numeracion, otra->numeracion);
     EXPECT_EQ(otra->creditos->vinculos().indicadores, otra->indicadores);
     EXPECT_EQ(otra->remitos->vinculos().numeracion, otra->numeracion);
+    // The numbering reads the environment from the e-invoicing settings.
+    EXPECT_EQ(otra->numeracion->vinculada(), otra->configEFact);
 }
 
 TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)
