@@ -53,9 +53,13 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     lleno_combo(conceptos, gastos_.cargo_combo());
     conceptos->addItem(QStringLiteral(" "), 0);
     ordeno_combo(conceptos);
-    conceptosChange();
     lleno_combo(cboIva, indicadores_.cargo_combo(false, false));
-    cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
+    // The only concept comes chosen: it brings its text and its indicator,
+    // as choosing it does, or the line would go out at the first rate
+    // under that concept's name. Without one the first indicator is offered.
+    conceptosChange();
+    if (doy_objeto_combo(conceptos) == 0)
+        cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
 
     connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));

@@ -126,6 +126,23 @@ TEST_P(DialogosTest, InvoiceLineOffersTheConceptsWritesTheLineAndChecksInOrder)
     miro(&otra, QStringLiteral("frmFacturaLinea"));
 }
 
+// An office with one billing concept finds it chosen in a new line: the line
+// takes that concept's indicator, not the first one offered (a taxed
+// freight went out exempt under the freight's name).
+TEST_P(DialogosTest, ANewLineOfTheOnlyConceptTakesItsIndicator)
+{
+    exec(db(), QStringLiteral("delete from TR000062 where codigo = 2"));
+    TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+    ASSERT_EQ(d.conceptos->currentText(), QStringLiteral("FLETE INTERNACIONAL"));
+    EXPECT_EQ(d.concepto->text(), QStringLiteral("FLETE INTERNACIONAL"));
+    EXPECT_EQ(d.cboIva->currentData().toInt(), 3);
+    d.importe->setText(QStringLiteral("100"));
+    EXPECT_EQ(acepto(d, d.ok).first, QString());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.entrada().concepto, 1);
+    EXPECT_EQ(d.entrada().indicador, 3);
+}
+
 // Where line amounts are unit prices, a price per kilo takes the decimals
 // the CFE's unit price carries (six), and the line shown again keeps its
 // price (0.085 was refused, and a stored 0.085 came back as 0.08). A line
