@@ -101,14 +101,18 @@ int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
     if (const auto c = declarada(db, tabla, columna)) {
         const tipospg::Lectura l = lectura_de_tipo(*c);
         if (l == tipospg::Lectura::Texto)
-            return c->modificador > 4 ? c->modificador - 4 : -1;
+            return c->modificador > 4 ? c->modificador - 4 : kLargoSinLimite;
         if (l != tipospg::Lectura::DelDriver)
             return -1;
     }
     const QSqlField f = campo(db, tabla, columna);
     if (!f.isValid() || f.metaType().id() != QMetaType::QString)
         return -1;
-    return f.length() > 0 ? f.length() : -1;
+    if (f.length() > 0)
+        return f.length();
+    // PostgreSQL's driver gives the length of every text type that declares
+    // one: without it the column is text, or varchar without a length.
+    return db->motor == Motor::Postgresql ? kLargoSinLimite : -1;
 }
 
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 class DBConn;
 
 bool existe_tabla(DBConn *db, const QString &tabla);
@@ -16,6 +18,10 @@ bool existe_tabla(DBConn *db, const QString &tabla);
 QStringList columnas_tabla(DBConn *db, const QString &tabla);
 bool existe_columna(DBConn *db, const QString &tabla, const QString &columna);
 // The declared length of a text column; -1 when unknown or not a text column.
+// A PostgreSQL text column without a length (text, or varchar without one)
+// takes texts of any length: kLargoSinLimite, wider than any length, so that
+// no widening turns it into a narrower varchar.
+constexpr int kLargoSinLimite = std::numeric_limits<int>::max();
 int largo_columna(DBConn *db, const QString &tabla, const QString &columna);
 // The column holds integers (as declared).
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna);

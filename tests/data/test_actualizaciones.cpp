@@ -546,4 +546,36 @@ TEST_P(ActualizacionesTest, MissingShippedTablesAreCreatedAfterTheSteps)
     EXPECT_TRUE(existe_tabla(db(), "TR000064"));
 }
 
+// Client columns a site made without a length (text, or varchar without
+// one) take names of any length: the widening steps leave them so, and a
+// name longer than the steps' width stays whole and keeps the start going.
+TEST_P(ActualizacionesTest, ClientColumnsWithoutALengthAreNeverNarrowed)
+{
+    const QString nombre = QStringLiteral("TRANSPORTES ") + QString(290, u'X');
+    for (const char *tipo : {"text", "varchar"}) {
+        SCOPED_TRACE(tipo);
+        otras_bases(QLatin1String(tipo));
+        creo_base_vieja(fact, mic, 18);
+        if (engine() == u"POSTGRESQL")
+            for (const char *t : {"TR000043", "TR000046", "TR000051"})
+                exec(fact, QStringLiteral("alter table %1 alter column cliente type %2")
+                               .arg(QLatin1String(t), QLatin1String(tipo)));
+        exec(fact,
+             "insert into TR000046 (numero, cliente, cod_cli, total, anulado) values (3, '" + nombre + "', 1, 50, 0)");
+        actualizador()->actualizo_esquema();
+        EXPECT_EQ(version(), kUltimaActualizacion);
+        EXPECT_EQ(columna(fact, "select cliente from TR000046 where numero = 3"), QStringList{nombre});
+        if (engine() == u"POSTGRESQL") {
+            for (const char *t : {"TR000043", "TR000046", "TR000051"})
+                EXPECT_EQ(scalar(fact, QStringLiteral("select character_maximum_length from "
+                                                      "information_schema.columns where table_name = '%1' and "
+                                                      "column_name = 'cliente' and table_schema = current_schema()")
+                                           .arg(QString::fromLatin1(t).toLower()))
+                              .toInt(),
+                          0)
+                    << t;
+        }
+    }
+}
+
 } // namespace
