@@ -30,6 +30,12 @@ void aseguro_archivo_propio(const QSettings &s)
     (void)f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+QByteArray contenido_de(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::unique_ptr<QSettings> abro_archivo_registro()
 {
     return std::make_unique<QSettings>(TRegistro::FileName(), QSettings::IniFormat);
@@ -123,9 +129,16 @@ struct TRegistro::Impl {
         if (guardado.typeId() == QMetaType::QString && guardado.toString() == value.toString())
             return true;
         aseguro_archivo_propio(*s);
+        // A file read with a flaw (a line that is no value, the byte-order
+        // mark an editor adds) keeps that status through every later sync,
+        // written or not: then the file itself tells, since a write that
+        // went through rewrote it with the value.
+        const bool conFalla = s->status() == QSettings::FormatError;
+        const QByteArray antes = conFalla ? contenido_de(s->fileName()) : QByteArray();
         s->setValue(clave, value);
         s->sync();
-        if (s->status() == QSettings::NoError)
+        if (s->status() == QSettings::NoError ||
+            (conFalla && s->status() == QSettings::FormatError && contenido_de(s->fileName()) != antes))
             return true;
         if (guardado.isValid())
             s->setValue(clave, guardado);

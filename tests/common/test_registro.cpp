@@ -179,3 +179,49 @@ TEST(Registro, AStoreThatCannotBeWrittenTakesNothing)
     EXPECT_TRUE(r.WriteString(QStringLiteral("DBD"), QStringLiteral("ADO")));
     EXPECT_EQ(r.ReadString(QStringLiteral("DBD")), QStringLiteral("ADO"));
 }
+
+// A store someone edited by hand may carry a line that is no value or the
+// byte-order mark an editor adds. The values it holds still read, and a
+// write is stored and told as stored, also while the read-only store still
+// takes nothing.
+TEST(Registro, AStoreWithAFlawStillTakesWrites)
+{
+    const struct {
+        const char *nombre;
+        QByteArray contenido;
+    } casos[] = {
+        {"marca de orden", "\xEF\xBB\xBF[Software]\nVexmundal\\orvelina\\DBD=ADO\n"},
+        {"linea sin valor", "[Software]\nVexmundal\\orvelina\\DBD=ADO\nnota del soporte\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempRegistry tmp;
+        const auto escribo_archivo = [&] {
+            QFile f(TRegistro::FileName());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.contenido);
+        };
+        escribo_archivo();
+        {
+            TRegistro r;
+            ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
+            EXPECT_EQ(r.ReadString(QStringLiteral("DBD")), QStringLiteral("ADO"));
+            EXPECT_TRUE(r.WriteString(QStringLiteral("MailClient"), QStringLiteral("Thunderbird")));
+            EXPECT_TRUE(r.WriteInteger(QStringLiteral("LISTADOESTUDIO"), 1));
+        }
+        {
+            TRegistro r;
+            ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
+            EXPECT_EQ(r.ReadString(QStringLiteral("MailClient")), QStringLiteral("Thunderbird"));
+            EXPECT_EQ(r.ReadInteger(QStringLiteral("LISTADOESTUDIO")), 1);
+            EXPECT_EQ(r.ReadString(QStringLiteral("DBD")), QStringLiteral("ADO"));
+        }
+        escribo_archivo();
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
+        EXPECT_FALSE(r.WriteString(QStringLiteral("MailClient"), QStringLiteral("Outlook")));
+        EXPECT_TRUE(r.ReadString(QStringLiteral("MailClient")).isEmpty());
+    }
+}
