@@ -68,7 +68,11 @@ int digito(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? 
 
 bool ValidarRut(const QString &rut)
 {
-    if (rut.size() < 12)
+    // The CFE carries the RUT as it is checked: a letter weighs as 0 and a
+    // thirteenth digit is not weighed at all, so either could pass the check
+    // digit and reach the tax authority, which refuses it.
+    const auto cifra = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (rut.size() != 12 || !std::all_of(rut.begin(), rut.end(), cifra))
         return false;
     if (digito(rut[8]) != 0 || digito(rut[9]) != 0)
         return false;

@@ -40,8 +40,8 @@ inline constexpr char Remito[] = "M";    // delivery notes
 // e-Remitos (181, 281, 124, 224), "F" for every other type.
 QString letra_de_registro(const QString &tipoCfe);
 
-// A RUT: at least 12 characters, 11 digits and the check digit (characters
-// past the 12th are not looked at; a non-digit counts as 0).
+// A RUT: twelve digits, the last one the check digit; anything else in the
+// text (a thirteenth digit, a letter, a separator) is no valid RUT.
 bool ValidarRut(const QString &rut);
 
 // The check digit of an identity-card number given without it. Raises

@@ -411,7 +411,8 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
         clientes->NumeroDocumento = QLatin1String(numero);
         ASSERT_TRUE(clientes->salvo(false));
     };
-    for (const char *malo : {"212222220004", "21.222222.000-4", "21222222000"}) {
+    // The last one is the right RUT typed with one digit more.
+    for (const char *malo : {"212222220004", "21.222222.000-4", "21222222000", "21.222222.000-31"}) {
         for (const char *tipo : {"111", "F01"}) {
             SCOPED_TRACE(std::string(malo) + " " + tipo);
             rut(malo);

@@ -99,12 +99,17 @@ TEST(ClasesCfe, RutCheckTable)
         {"001111110007", false}, // starts with 00
         {"21111111000", false},  // one character short
         {"", false},
-        {"210000000007", false},   // six zeros in characters 3 to 8
-        {"010000000000", false},   // six zeros, even with a fitting digit
-        {"211111110007XYZ", true}, // characters past the 12th are not read
-        {"214844360018", true},    // the authority's own RUT
-        {"219999830019", true},    // the testing RUT
-        {"21A111110007", false},   // a letter counts as 0: sum changes
+        {"210000000007", false}, // six zeros in characters 3 to 8
+        {"010000000000", false}, // six zeros, even with a fitting digit
+        // The CFE carries the RUT as it is checked: what follows the twelfth
+        // character, or a letter among them, is no RUT the tax authority
+        // takes, even where it weighs as the digits would.
+        {"211111110007XYZ", false}, // characters past the 12th
+        {"2111111100071", false},   // one digit more
+        {"21111111XX07", false},    // letters where the zeros go
+        {"214844360018", true},     // the authority's own RUT
+        {"219999830019", true},     // the testing RUT
+        {"21A111110007", false},    // a letter among the digits
         // Weighted sum 12: remainder 1 gives d = 10, no digit fits.
         {"012000010000", false},
         {"012000010001", false},
@@ -112,8 +117,8 @@ TEST(ClasesCfe, RutCheckTable)
         // Weighted sum 22: remainder 0 gives d = 11 -> 0.
         {"012000030000", true},
         {"012000030001", false},
-        // A letter as check digit counts as 0.
-        {"01200003000X", true},
+        // A letter is no check digit, though it weighs as 0.
+        {"01200003000X", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.rut);
