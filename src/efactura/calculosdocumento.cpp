@@ -226,10 +226,13 @@ Dinero TCalculosDocumentoInterfase::SubTotalNoFacturable() { return r2(GetMontoI
 
 // ---------------------------------------------------------------- CFE totals
 
+// A line of a seller under IVA minimo or monotributo (16) bears no VAT of its
+// own, as those of the e-Boleta's partners (13 to 15): its amount is
+// non-taxed, never left out of the CFE's total.
 Dinero TCalculosDocumentoEnvioDGI::MntNoGrv()
 {
     Dinero s;
-    for (int i : {1, 13, 14, 15})
+    for (int i : {1, 13, 14, 15, 16})
         s = r2(s + GetMontoIndicadorNeto(i, 0));
     return s;
 }

@@ -399,6 +399,45 @@ TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
     }
 }
 
+// Indicator 16 (a seller under IVA mínimo or monotributo) is offered by the
+// line's rate combo and bears no VAT: its amount is billed as non-taxed, in
+// the CFE's total, the invoice's total and the client's debt alike.
+TEST_P(FacturaDocTest, ALineOfAnIvaMinimoSellerIsBilledAsNonTaxed)
+{
+    struct Linea {
+        int indicador;
+        double importe;
+    };
+    const struct {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        const char *noGravado, *total;
+    } casos[] = {
+        {"beside a taxed line", {{3, 1000}, {16, 200}}, "200.00", "1420.00"},
+        {"beside an exempt line", {{1, 150}, {16, 200}}, "350.00", "350.00"},
+        {"alone", {{16, 75.5}}, "75.50", "75.50"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nueva(QStringLiteral("111"), clienteRut);
+        for (const Linea &l : c.lineas) {
+            item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
+            nueva->ivaIndicador = l.indicador;
+            nueva->iva = l.indicador == 3;
+            nueva->TasaIVA = l.indicador == 3 ? 22 : 0;
+        }
+        EXPECT_EQ(f->doy_total_enMemoria().texto(2), QString::fromLatin1(c.total));
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        EXPECT_EQ(Dinero::de_double(f->total).texto(2), QString::fromLatin1(c.total));
+        EXPECT_EQ(Dinero::de_double(f->saldo).texto(2), QString::fromLatin1(c.total));
+        const QString sobreEnviado = ws->last(Route::EDoc).envelope;
+        EXPECT_TRUE(sobreEnviado.contains(QStringLiteral("<MntNoGrv>%1</MntNoGrv>").arg(c.noGravado)))
+            << sobreEnviado.toStdString();
+        EXPECT_TRUE(sobreEnviado.contains(QStringLiteral("<MntPagar>%1</MntPagar>").arg(c.total)))
+            << sobreEnviado.toStdString();
+    }
+}
+
 TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
 {
     // A proforma with its links, addenda and references goes whole, and its

@@ -154,8 +154,9 @@ const std::vector<Caso> &casos()
           {"SubTotalNeto", "170.00"},
           {"SubTotalNoFacturable", "70.00"},
           {"SubTotalBruto", "100.00"}}},
-        // Other rate (4) and perceived tax (11) have their own CFE totals.
-        {"indicadores 4 y 11 con total del CFE, 5, 8, 9 y 16 sin",
+        // Other rate (4) and perceived tax (11) have their own CFE totals; a
+        // line of an IVA minimo seller (16) is non-taxed.
+        {"indicadores 4 y 11 con total propio, 16 no gravado, 5, 8 y 9 sin total",
          0,
          22,
          10,
@@ -167,10 +168,10 @@ const std::vector<Caso> &casos()
           {'I', 16, 0, "60"}},
          {{"MntNetoIVAOtra", "10"},
           {"MntImpuestoPerc", "50"},
-          {"MntTotal", "60"},
-          {"MntPagar", "60"},
-          {"MntTotalImp", "60"},
-          {"MntNoGrv", "0"},
+          {"MntTotal", "120"},
+          {"MntPagar", "120"},
+          {"MntTotalImp", "120"},
+          {"MntNoGrv", "60"},
           {"SubTotal", "210"},
           {"SubTotalBruto", "210"},
           {"SubTotalDGI", "210"}}},

@@ -180,6 +180,8 @@ void compruebo_montos(const QString &cfe, bool brutos, const std::string &quien)
     }
     for (const Leido::DescRec &d : l.globales)
         porIndicador[d.indicador] += d.descuento ? -d.valor : d.valor;
+    // An IVA minimo seller's lines are non-taxed.
+    porIndicador[1] += porIndicador[16];
 
     // Retention lines against the totals per code, the totals against MntTotRetenido.
     Dinero retenido;
