@@ -88,7 +88,9 @@ QString ExportoListaSimpleAPlanilla(const orv::Listado &lista)
         for (int i = 0; i < lista.columnas.size(); ++i) {
             const QString texto = texto_de(lista, k, i);
             TCelda &c = nueva(celdas, i, k + 1);
-            if (!fecha_de_texto(texto).isValid() && mayor_que_entero(orv::leo_numero_mostrado(texto)))
+            // Only a whole number: an amount with cents keeps them on view.
+            const std::optional<orv::NumeroMostrado> n = orv::leo_numero_mostrado(texto);
+            if (!fecha_de_texto(texto).isValid() && mayor_que_entero(n) && n->decimales == 0)
                 c.formato = QStringLiteral("0");
             c.Contenido = texto;
         }

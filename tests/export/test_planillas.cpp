@@ -137,6 +137,31 @@ TEST_F(PlanillaTest, ListaSimple)
     EXPECT_FALSE(celdas.value("B2").toObject().value("negrita").toBool());
 }
 
+// In the plain list an amount above 2147483647 keeps its cents on view: the
+// format without decimals is for whole numbers (long codes) alone.
+TEST_F(PlanillaTest, ListaSimpleLosImportesGrandesConSusDecimales)
+{
+    struct Caso {
+        const char *texto;
+        Esperada celda;
+    };
+    const Caso casos[] = {
+        {"2147483648", {"A2", "n", 2147483648.0, "0"}},
+        {"3,000,000,000", {"A3", "n", 3000000000.0, "0"}},
+        {"2,500,000,000.75", {"A4", "n", 2500000000.75, "#,##0.00"}},
+        {"3000000000.5", {"A5", "n", 3000000000.5, "0.0"}},
+        {"2147483647.99", {"A6", "n", 2147483647.99, "0.00"}},
+    };
+    orv::Listado l;
+    l.agrego_columna("Total");
+    QList<Esperada> esperadas;
+    for (const Caso &c : casos) {
+        l.agrego_fila({c.texto});
+        esperadas << c.celda;
+    }
+    compruebo(celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(l))), esperadas);
+}
+
 // The lists show their dates day first whatever the desktop's order, so on
 // a desktop whose dates go month first the 5th of November is still that
 // day (not the 11th of May), and the 31st of December still a date.
