@@ -64,7 +64,10 @@ QString ExportoListaAPlanilla(const orv::Listado &lista, const QStringList &cabe
         for (int i = 0; i < lista.columnas.size(); ++i) {
             const QString texto = texto_de(lista, k, i);
             TCelda &c = nueva(celdas, i, cabecera + 1 + k);
-            if (!fecha_de_texto(texto).isValid()) {
+            // Read as the writer reads it, day first: on a desktop whose
+            // dates go year first a day such as 05/11/2024 is still a date,
+            // not a code that begins with 0.
+            if (!fecha_mostrada(texto).isValid()) {
                 const std::optional<orv::NumeroMostrado> n = orv::leo_numero_mostrado(texto);
                 // Long codes stay whole, and leading zeros stay; a number
                 // such as 0.50 is a number.

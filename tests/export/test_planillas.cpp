@@ -176,6 +176,29 @@ TEST_F(PlanillaTest, LasFechasDeLaListaVanDiaPrimeroEnCualquierEscritorio)
     FormatSettings() = antes;
 }
 
+// A desktop whose dates go year first: the days 1 to 9 of a month, which
+// the lists write with a leading zero, are dates like the others and not
+// codes kept as text.
+TEST_F(PlanillaTest, LasFechasConCeroDelanteSonFechasEnCualquierEscritorio)
+{
+    const TFormatSettings antes = FormatSettings();
+    const struct {
+        const char *formato;
+        QChar separador;
+    } escritorios[] = {{"yyyy-MM-dd", u'-'}, {"yyyy/MM/dd", u'/'}, {"dd.MM.yy", u'.'}};
+    for (const auto &e : escritorios) {
+        SCOPED_TRACE(e.formato);
+        FormatSettings().ShortDateFormat = QString::fromLatin1(e.formato);
+        FormatSettings().DateSeparator = e.separador;
+        const QJsonObject titulada = celdas_de(leo_xlsx(ExportoListaAPlanilla(listado_de_prueba(), {}, "Titulo")));
+        compruebo(titulada, {{"A5", "d", "2024-11-05", "dd/mm/yyyy"},
+                             {"A6", "d", "2023-12-31", "dd/mm/yyyy"},
+                             {"A8", "d", "2024-02-01", "dd/mm/yyyy"},
+                             {"D6", "s", "00123", "@"}});
+    }
+    FormatSettings() = antes;
+}
+
 // A workstation whose locale writes a decimal comma (es_UY) still gives a
 // workbook whose amounts are numbers with their decimals, and column widths
 // the spreadsheet reads.
