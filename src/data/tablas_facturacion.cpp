@@ -193,9 +193,10 @@ const Tabla facturasReferencias{"facturasReferencias",
                                 {clave("facturasReferenciasPX", "factura, orden")}};
 
 // Exchange rates per exact day, under a currency's name or "Compra",
-// "Venta", "CompraB", "VentaB".
+// "Venta", "CompraB", "VentaB". A currency's arbitrage is written with the
+// six decimals the rates screen shows; the dollar's rates keep four.
 const Tabla D0000008{
-    "D0000008", Base::Facturacion, Origen::Objeto, {fecha_hora("fecha"), texto("moneda", 21), real("valor", 4)}};
+    "D0000008", Base::Facturacion, Origen::Objeto, {fecha_hora("fecha"), texto("moneda", 21), real("valor", 6)}};
 
 // Envelope numbers: each cover's Idemisor, stamped with the local time it
 // was taken (fechaEnv, "yyyyMMddThh:mm:ss").

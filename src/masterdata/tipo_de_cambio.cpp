@@ -20,6 +20,11 @@ const QString kCompra = QStringLiteral("Compra");
 const QString kCompraB = QStringLiteral("CompraB");
 const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
 constexpr int kCodigoDolar = 840;
+
+bool es_clave_dolar(const QString &moneda)
+{
+    return moneda == kCompra || moneda == kCompraB || moneda == u"Venta" || moneda == u"VentaB";
+}
 constexpr double kURSinDatos = 200;
 
 } // namespace
@@ -82,6 +87,11 @@ bool tipo_de_cambio::esta_valor(const QDateTime &fecha, const QString &moneda)
 
 bool tipo_de_cambio::alta(const QDateTime &fecha, const QString &moneda, double valor)
 {
+    // The dollar's rates keep four decimals. A currency's arbitrage keeps
+    // the six it is typed and shown with: the peso value of the currency
+    // divides by it, so a cut one would change the rate of its documents.
+    if (es_clave_dolar(moneda))
+        valor = redondeo_texto(4, valor);
     double anterior = 0;
     const QStringList donde{"where fecha=" + cons.fecha_sql(fecha), " and moneda=" + cons.StrQuoted(moneda)};
     if (!leo_valor(fecha, moneda, anterior))

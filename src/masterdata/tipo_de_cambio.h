@@ -33,7 +33,8 @@ public:
     // The stored value unchanged; without a row 1 for the US dollar, else 0.
     double valor_real(const QDateTime &fecha, const QString &moneda);
     bool esta_valor(const QDateTime &fecha, const QString &moneda);
-    // Inserts or updates the value of that day and name.
+    // Inserts or updates the value of that day and name: the dollar's four
+    // rates with four decimals, a currency's arbitrage with six.
     bool alta(const QDateTime &fecha, const QString &moneda, double valor);
     // Pesos per unit of the currency: 1 for the peso, "Compra" for the US
     // dollar, "Compra" divided by the currency's arbitrage otherwise; 0 when

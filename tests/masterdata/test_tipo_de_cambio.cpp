@@ -89,6 +89,29 @@ TEST_P(TipoDeCambioTest, InvertedCurrenciesAndPesoValues)
     EXPECT_DOUBLE_EQ(tc.doy_valor_Cotizacion(dia, "DOLARES AUSTRALIANOS"), 0);
 }
 
+TEST_P(TipoDeCambioTest, AnArbitrageKeepsTheSixDecimalsItWasGivenWith)
+{
+    tipo_de_cambio tc(db());
+    struct Caso {
+        const char *moneda;
+        double dado;
+        double guardado;
+    } casos[] = {{"Venta", 41.123456, 41.1235},
+                 {"CompraB", 39.87654, 39.8765},
+                 {"EURO", 0.923456, 0.923456},
+                 {"PESOS ARGENTINOS", 877.123456, 877.123456},
+                 {"YENS JAPONESES", 149.000051, 149.000051}};
+    for (const Caso &c : casos) {
+        tc.alta(dia, c.moneda, c.dado);
+        EXPECT_NEAR(tc.valor_real(dia, c.moneda), c.guardado, 1e-9) << c.moneda;
+    }
+    // The peso value of a currency divides the dollar's rate by the
+    // arbitrage as it was given.
+    tc.alta(dia, "Compra", 40);
+    EXPECT_NEAR(tc.doy_valor_Cotizacion(dia, "EURO"), 40 / 0.923456, 1e-9);
+    EXPECT_NEAR(tc.doy_valor_Cotizacion(dia, "PESOS ARGENTINOS"), 40 / 877.123456, 1e-12);
+}
+
 TEST_P(TipoDeCambioTest, RealValueOfTheDollarComesFromTheCurrencyCatalogue)
 {
     Tmonedas monedas(db(), false);
