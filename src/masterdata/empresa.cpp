@@ -156,7 +156,7 @@ void empresa::seteo_ultimo(const QString &tipo, int pais, int numero)
         n->mic = numero + 1;
     else
         return;
-    Numeraciones.salvo_secuencia(id, *n, tipo == u"CRT");
+    Numeraciones.avanzo_secuencia(id, *n, tipo == u"CRT");
 }
 
 bool empresa::seteo_ultimoNew(const QString &tipo, const QString &numArmado, int pais, int numero)

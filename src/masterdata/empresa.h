@@ -39,7 +39,8 @@ public:
     // The same with the row of exactly that country (empty and 0 without one).
     QString doyNumeroFormateadoPorEmpresaPais(const QString &tipo, int pais, int &numero);
     // numero was used: stores numero + 1 as that sequence's next number,
-    // and only that (see Numeraciones::salvo_secuencia).
+    // and only that, unless another workstation has moved the sequence
+    // further (see Numeraciones::avanzo_secuencia).
     void seteo_ultimo(const QString &tipo, int pais, int numero);
     // A number typed by hand: when its number (not below numero) formats back
     // to exactly the typed text, the next one is stored and saved; false when

@@ -7,6 +7,8 @@
 #include "data/tablas.h"
 #include "data/transaccion.h"
 
+#include <algorithm>
+
 using namespace sql;
 
 namespace {
@@ -216,6 +218,27 @@ void Numeraciones::salvo_secuencia(int codigo, const Numeracion &n, bool crt)
     if (cons.RowsAffected() == 0) {
         Numeracion fila = n;
         inserto_fila(cons, fila.campos(codigo));
+    }
+    transaccion.confirmo();
+}
+
+void Numeraciones::avanzo_secuencia(int codigo, Numeracion &n, bool crt)
+{
+    const QString columna = crt ? QStringLiteral("crt") : QStringLiteral("mic");
+    int &valor = crt ? n.crt : n.mic;
+    const QStringList fila{"where codigo=" + num(codigo), "and pais=" + num(n.pais)};
+    Transaccion transaccion(cons.Database);
+    ejecuto(cons, QStringList{"update TR600018 set " + columna + "=" + num(valor)} + fila +
+                      QStringList{"and (" + columna + " is null or " + columna + "<" + num(valor) + ")"});
+    if (cons.RowsAffected() == 0) {
+        if (abro(cons, QStringList{"select " + columna + " from TR600018"} + fila)) {
+            valor = std::max(valor, cons.FieldByName(columna).AsInteger());
+            cons.Close();
+        } else {
+            cons.Close();
+            Numeracion nueva = n;
+            inserto_fila(cons, nueva.campos(codigo));
+        }
     }
     transaccion.confirmo();
 }

@@ -39,6 +39,10 @@ public:
     // workstation may have moved it since this one loaded. A row not stored
     // yet is written whole.
     void salvo_secuencia(int codigo, const Numeracion &n, bool crt);
+    // The same for a number just used: the sequence only moves on. Where
+    // another workstation has moved it further already, the item takes the
+    // value the table holds.
+    void avanzo_secuencia(int codigo, Numeracion &n, bool crt);
     // The last item of that country; nullptr when none.
     Numeracion *doy_numeracion_para_pais(int pais);
 

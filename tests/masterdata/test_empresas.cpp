@@ -324,6 +324,56 @@ TEST_P(EmpresasTest, UsingANumberKeepsTheSequencesAnotherWorkstationAdvanced)
     EXPECT_EQ(scalar(db(), QString("select count(*) from TR600018 where codigo=%1").arg(cod)).toInt(), 3);
 }
 
+// A workstation that records a number it was offered before another one
+// moved the same sequence past it must not move the sequence back: the
+// numbers in between would be offered a second time. It reads the sequence
+// where the table has it instead.
+TEST_P(EmpresasTest, ANumberRecordedLateNeverMovesItsSequenceBack)
+{
+    // Another workstation uses the two numbers it is offered first; then the
+    // late one records the number it used: the first the other used, its
+    // last, or one past both, which still moves the sequence on.
+    const struct {
+        const char *tipo;
+        int pais; // 32 has no row of its own: country 0's sequence
+        int tarde;
+        int siguiente;
+    } casos[] = {
+        {"CRT", 0, 10, 12}, {"MIC", 76, 96, 98}, {"CRT", 32, 10, 12}, {"MIC", 0, 21, 22}, {"CRT", 76, 90, 91},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.tipo).arg(c.pais).toStdString());
+        empresa e(db());
+        const int cod = alta(e, QString("PUESTOS %1 %2").arg(c.tipo).arg(c.pais));
+        ASSERT_TRUE(e.cargo(cod));
+        for (const int pais : {0, 76}) {
+            Numeracion &n = e.Numeraciones.add();
+            n.pais = pais;
+            n.crt = pais + 10;
+            n.mic = pais + 20;
+            n.formato_crt = "C@0000";
+            n.formato_mic = "M@0000";
+        }
+        e.salvo();
+        empresa tarde(db()), otro(db());
+        ASSERT_TRUE(tarde.cargo(cod));
+        ASSERT_TRUE(otro.cargo(cod));
+        int numero = 0;
+        otro.numero_documento(c.tipo, c.pais, numero);
+        otro.seteo_ultimo(c.tipo, c.pais, numero);
+        otro.numero_documento(c.tipo, c.pais, numero);
+        otro.seteo_ultimo(c.tipo, c.pais, numero);
+
+        tarde.seteo_ultimo(c.tipo, c.pais, c.tarde);
+        empresa leida(db());
+        ASSERT_TRUE(leida.cargo(cod));
+        leida.numero_documento(c.tipo, c.pais, numero);
+        EXPECT_EQ(numero, c.siguiente);
+        tarde.numero_documento(c.tipo, c.pais, numero);
+        EXPECT_EQ(numero, c.siguiente);
+    }
+}
+
 TEST_P(EmpresasTest, LaterRowOfTheSameCountryWins)
 {
     empresa e(db());
