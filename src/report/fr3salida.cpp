@@ -236,6 +236,20 @@ QString css_marco(const Marco &m)
     return r;
 }
 
+// A font family as a CSS string inside a style attribute: a quote, a
+// backslash or a line break of a template's font name ends neither the
+// string nor the attribute.
+QString css_familia(const QString &familia)
+{
+    QString r = QStringLiteral("'");
+    for (const QChar c : familia) {
+        if (c == u'\\' || c == u'\'')
+            r += u'\\';
+        r += c.unicode() < 0x20 ? QChar(u' ') : c;
+    }
+    return (r + u'\'').toHtmlEscaped();
+}
+
 QString caja(const QRectF &r)
 {
     return QStringLiteral("position:absolute;box-sizing:border-box;left:%1;top:%2;width:%3;height:%4;")
@@ -268,8 +282,8 @@ void html_elemento(QString &h, const Elemento &e, int numero, int total)
             h += css_color(o.fondo);
             h += QLatin1Char(';');
         }
-        h += QStringLiteral("font-family:'%1';font-size:%2;color:%3;")
-                 .arg(o.fuente.family(), css_px(o.fuente.pixelSize()), css_color(o.colorFuente));
+        h += QStringLiteral("font-family:%1;font-size:%2;color:%3;")
+                 .arg(css_familia(o.fuente.family()), css_px(o.fuente.pixelSize()), css_color(o.colorFuente));
         if (o.fuente.bold())
             h += QStringLiteral("font-weight:bold;");
         if (o.fuente.italic())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/fr3motor.h"
+#include "report/fr3salida.h"
 #include "report/fr3plantilla.h"
 #include "report/imagenqr.h"
 #include "report/treportefr3.h"
@@ -401,5 +402,57 @@ TEST(TReporteFr3, ALongAddendaInTheTotalsGoesOnOverTheNextPages)
         const int n = int(paginas.size());
         for (int i = 0; i < n; ++i)
             EXPECT_TRUE(paginas[i].contains(QStringLiteral("Hoja %1 de %2").arg(i + 1).arg(n))) << i;
+    }
+}
+
+namespace {
+
+// The font family of the first text written with a style: the style
+// attribute read as HTML, then its font-family read as a CSS string.
+std::optional<QString> familia_html(const QString &html)
+{
+    const qsizetype estilo = html.indexOf(QStringLiteral("style=\"position:absolute;box-sizing"));
+    if (estilo < 0)
+        return std::nullopt;
+    const qsizetype desde = estilo + 7;
+    const qsizetype hasta = html.indexOf(QLatin1Char('"'), desde);
+    QString css = html.mid(desde, hasta - desde);
+    css.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    const qsizetype f = css.indexOf(QStringLiteral("font-family:'"));
+    if (f < 0)
+        return std::nullopt;
+    QString familia;
+    for (qsizetype i = f + 13; i < css.size(); ++i) {
+        if (css.at(i) == QLatin1Char('\''))
+            return familia;
+        if (css.at(i) == QLatin1Char('\\') && i + 1 < css.size())
+            ++i;
+        familia += css.at(i);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(Fr3Salida, AFontNameOfTheTemplateStaysInsideTheHtmlStyle)
+{
+    for (const QString &fuente : {QStringLiteral("Ar\"><script>alert(1)</script>"), QStringLiteral("Jim's Sans"),
+                                  QStringLiteral("Barra\\Sans")}) {
+        SCOPED_TRACE(fuente.toStdString());
+        Fr3Plantilla p;
+        p.cargo(plantilla_fr3(QString(), QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\" RowCount=\"1\">"
+                                                        "<TfrxMemoView Name=\"M\" Width=\"200\" Height=\"18\" "
+                                                        "Font.Name=\"%1\" Text=\"hola\"/></TfrxMasterData>")
+                                             .arg(fuente.toHtmlEscaped())));
+        Fr3Motor motor;
+        Fr3Preparado hecho;
+        motor.preparo(p, hecho);
+        const QString html = QString::fromUtf8(exporto_html(hecho, QStringLiteral("prueba")));
+        EXPECT_FALSE(html.contains(QStringLiteral("<script")));
+        EXPECT_EQ(html.count(QStringLiteral("<div")), 3); // the page, the memo and its line
+        EXPECT_EQ(familia_html(html), fuente);
     }
 }
