@@ -270,10 +270,15 @@ void TReporteFr3::PrintList(QStringList &list) const { list = impresoras_del_sis
 
 QString TReporteFr3::SaveAsVXml(const QString &stem)
 {
+    // The stem is a document's printed title (a settings text): a slash in
+    // it would put the job's files into another folder, or into one that is
+    // not there.
+    QString archivo = stem;
+    archivo.replace(QLatin1Char('/'), QLatin1Char('_'));
     UseStream = false;
     BuildReport();
     if (fTemplateFile.isEmpty())
-        fTemplateFile = FDestinationDirectory + stem + QStringLiteral(".fr3");
+        fTemplateFile = FDestinationDirectory + archivo + QStringLiteral(".fr3");
     if (!QFileInfo::exists(fTemplateFile) && !MsTemplate.isEmpty())
         SaveTemplate(fTemplateFile);
     QList<orv::vxml::Dato> datos;
@@ -281,7 +286,7 @@ QString TReporteFr3::SaveAsVXml(const QString &stem)
         const TReportDataSet *d = DataSets.get_item(i);
         datos.append({d->DataSetName, d->FFileName});
     }
-    const QString path = FDestinationDirectory + stem + QStringLiteral(".vxml");
+    const QString path = FDestinationDirectory + archivo + QStringLiteral(".vxml");
     grabo_archivo(path,
                   orv::vxml::archivo(orv::vxml::atributo(QStringLiteral("copies"), QStringLiteral("0")),
                                      QStringLiteral(">"), fTemplateFile, datos));

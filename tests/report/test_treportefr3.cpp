@@ -259,6 +259,37 @@ TEST(TReporteFr3, PrintJobFilesForThePrintProgram)
     EXPECT_FALSE(r.UseStream);
 }
 
+TEST(TReporteFr3, APrintJobStaysInItsFolderWhateverTheReportIsNamed)
+{
+    // The stem is the document's printed title, a text of the settings
+    // (a proforma's title, a CFE type's printed name).
+    const struct {
+        const char *stem, *archivo;
+    } casos[] = {
+        {"Proforma / Presupuesto", "Proforma _ Presupuesto"},
+        {"../fuera", ".._fuera"},
+        {"E-Factura Cobranza", "E-Factura Cobranza"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.stem);
+        QTemporaryDir fuera;
+        const QString dir = fuera.filePath(QStringLiteral("trabajos"));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        TReporteFr3 r;
+        preparo_treportefr3(r, dir);
+        const QString vxml = r.SaveAsVXml(QString::fromUtf8(c.stem));
+        const QString d = dir + QLatin1Char('/');
+        EXPECT_EQ(vxml, d + QString::fromUtf8(c.archivo) + QStringLiteral(".vxml"));
+        EXPECT_EQ(r.TemplateFile(), d + QString::fromUtf8(c.archivo) + QStringLiteral(".fr3"));
+        EXPECT_TRUE(QFileInfo::exists(vxml));
+        EXPECT_EQ(leo_archivo(r.TemplateFile()), leo_archivo(dato(QStringLiteral("prueba.fr3"))));
+        EXPECT_TRUE(leo_archivo(vxml).contains(QStringLiteral("file=\"%1\"").arg(r.TemplateFile()).toUtf8()));
+        // Nothing beside the chosen folder.
+        EXPECT_EQ(QDir(fuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("trabajos")});
+    }
+}
+
 TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
 {
     QTemporaryDir dir;
