@@ -54,7 +54,9 @@ QStringList ejecuto_script_tablas(DBConn *db, const QStringList &lineas)
         q.SQL() << sql;
         try {
             q.ExecSQL();
-        } catch (const EDatabaseError &e) {
+        } catch (const EOrvError &e) {
+            // The engine's refusal, or the query object's own (an UPDATE
+            // without WHERE is never run): the line is told, the rest runs.
             fallas << QStringLiteral("%1: %2 -> %3").arg(i + 1).arg(sql, e.message());
         }
     }

@@ -109,6 +109,23 @@ TEST_P(EsquemaDbTest, AnInvoiceIsFoundByItsNumberThroughAnIndex)
     }
 }
 
+// Each line of the maker's script runs on its own: one the engine refuses,
+// and one the query object refuses to run (an UPDATE without WHERE), are
+// reported by their line, and the lines after them still run.
+TEST_P(EsquemaDbTest, ARefusedScriptLineIsReportedAndTheNextLinesRun)
+{
+    exec(db(), "create table PREVIA (x integer)");
+    exec(db(), "insert into PREVIA (x) values (1)");
+    const QStringList fallas = ejecuto_script_tablas(db(), {QStringLiteral("create tabel MAL (x integer)"),
+                                                            QStringLiteral("update PREVIA set x = 2"),
+                                                            QStringLiteral("create table NUEVA (x integer)")});
+    ASSERT_EQ(fallas.size(), 2) << fallas.join(u'\n').toStdString();
+    EXPECT_TRUE(fallas[0].startsWith(QStringLiteral("1: create tabel MAL (x integer) -> "))) << fallas[0].toStdString();
+    EXPECT_EQ(fallas[1], QStringLiteral("2: update PREVIA set x = 2 -> Falta el where en la consulta"));
+    EXPECT_EQ(scalar(db(), "select x from PREVIA").toInt(), 1);
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("NUEVA")));
+}
+
 TEST_P(EsquemaDbTest, WideningChangesOnlyNarrowerColumns)
 {
     exec(db(), "create table ANCHO (corta varchar(100), larga varchar(240))");
