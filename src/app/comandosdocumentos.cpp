@@ -449,7 +449,13 @@ std::optional<int> resguardo_elegido(TPrincipal &p, const QString &titulo)
     const auto e = elijo(p, {titulo, QStringLiteral("Resguardo:"), QStringLiteral("G")});
     if (!e)
         return std::nullopt;
-    return p.objetos()->resguardos->doy_cod(e->numero, e->serie, e->tipo);
+    // A catalogue that files no type under the withholding receipts' kind
+    // has the picker offer the invoices' types: the receipt is then named by
+    // its series and number alone.
+    const QString tipo = letra_de_registro(e->tipo) == QLatin1String(letra_registro::Resguardo)
+                             ? e->tipo
+                             : QString::fromLatin1(kTipoResguardo);
+    return p.objetos()->resguardos->doy_cod(e->numero, e->serie, tipo);
 }
 
 // The chosen receipt loaded into the shared one; false when the clerk

@@ -999,6 +999,55 @@ TEST_P(ComandosDocumentosTest, WithholdingReceiptsFromTheMainWindow)
     EXPECT_EQ(ws->count(Route::EDoc), 2) << cuadros();
 }
 
+// A catalogue that files the withholding receipt's type among the invoices'
+// offers the invoices' types in the picker, "E-Factura" chosen: the receipt
+// is found by its series and number all the same.
+TEST_P(ComandosDocumentosTest, AWithholdingReceiptIsFoundWhenThePickerOffersTheInvoicesTypes)
+{
+    ambiente(0);
+    Resguardo &r = *og->resguardos;
+    r.inicializo();
+    r.Cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    r.Moneda = 858;
+    r.Fecha = QDate::currentDate().startOfDay();
+    LineaResguardo *l = r.Lineas.add();
+    l->codigo = QStringLiteral("1234-567");
+    l->imponible = 1000;
+    l->tasa = 5;
+    l->importe = 50;
+    r.Total = 50;
+    ASSERT_TRUE(r.salvo(true)) << cuadros();
+    const int k = r.Codigo;
+    const int nro = r.Nro;
+    ASSERT_GT(nro, 0);
+    exec(db(), "update DGI00009 set tipoDoc = 'F' where codigo = '182'");
+
+    const struct {
+        const char *comando;
+        const char *forma; // the form that opens on it; none: a box tells
+    } casos[] = {{"Rechazado1", nullptr}, {"Consultar1", "frmResguardo"}, {"ResEditarAdenda", "frmFactEditarAdenda"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        dialogos.clear();
+        elijo(QString(), nro);
+        int abierto = 0;
+        if (c.forma)
+            dialogos.formAnswers.enqueue([&](QDialog &) { abierto = og->resguardos->Codigo; });
+        comando(c.comando)->trigger();
+        EXPECT_TRUE(ofrecidos.contains(QStringLiteral("E-Factura")));
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        if (c.forma) {
+            EXPECT_EQ(dialogos.forms, (QStringList{QStringLiteral("sel_doc"), QLatin1String(c.forma)}));
+            EXPECT_EQ(abierto, k);
+        } else {
+            EXPECT_EQ(dialogos.texts(orv::MsgKind::Information),
+                      QStringList{QStringLiteral("Proceso terminado correctamente")});
+            EXPECT_EQ(scalar(db(), QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(k)).toInt(),
+                      1);
+        }
+    }
+}
+
 // An annulled invoice or credit note is not posted again, neither by "Envio
 // DGI" nor by the batch: the clerk is told it is annulled and the batch names
 // it among those not sent.
