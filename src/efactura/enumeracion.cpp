@@ -43,7 +43,9 @@ QString con_guiones(const QString &yyyymmdd)
 // The numbers of a range that a CFE can carry, 1 to 9,999,999. A range
 // stored before ranges were checked may start at 0 (a download that lacked
 // the first number): a 0 claimed would be a register row that reads as "not
-// numbered", and would keep its document from ever being numbered.
+// numbered", and would keep its document from ever being numbered. Its
+// numbers go out with these bounds as their CAE's too: the writer refuses a
+// CAE range a CFE cannot carry, and the document would stay numbered unsent.
 int primer_numero(const ENumeracion::TCae &c) { return std::max(c.NroDesde, 1); }
 int ultimo_numero(const ENumeracion::TCae &c) { return std::min(c.NroHasta, esquema_cfe::kNumeroMaximo); }
 
@@ -217,8 +219,8 @@ int ENumeracion::TomarNumero(const TCae &cae, const Numeracion_EDoc &Dat)
 {
     Numeracion_EDoc datos = Dat;
     datos.CaeId = cae.IdCae;
-    datos.CaeDesde = cae.NroDesde;
-    datos.CaeHasta = cae.NroHasta;
+    datos.CaeDesde = primer_numero(cae);
+    datos.CaeHasta = ultimo_numero(cae);
     datos.venc = con_guiones(cae.FechaHasta);
     for (int n = std::max(cae.NroMayor + 1, primer_numero(cae)); n <= ultimo_numero(cae); ++n)
         if (inserto_numero(Dat.TipoDoc, cae.Serie, n, datos))
@@ -285,8 +287,8 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
         Dat.NroDoc = n;
         Dat.Serie = cae->Serie;
         Dat.CaeId = cae->IdCae;
-        Dat.CaeDesde = cae->NroDesde;
-        Dat.CaeHasta = cae->NroHasta;
+        Dat.CaeDesde = primer_numero(*cae);
+        Dat.CaeHasta = ultimo_numero(*cae);
         Dat.venc = con_guiones(cae->FechaHasta);
     }
     transaccion.confirmo();
