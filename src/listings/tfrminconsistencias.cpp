@@ -68,7 +68,9 @@ void TfrmInconsistencias::cargo_form()
     lleno_combo(clientes, clientes_.cargo_combo_factura());
     clientes->setCurrentIndex(clientePorDefecto.isEmpty() ? -1 : clientes->findText(clientePorDefecto));
     lleno_combo(moneda, monedas_.cargo_monedas_fact());
-    moneda->setCurrentIndex(moneda->findText(monedas_.doy_nombre(kDolar)));
+    // The dollar by its code: another currency may bear its name.
+    moneda->setCurrentIndex(-1);
+    selecciono_objeto_combo(kDolar, moneda);
 }
 
 void TfrmInconsistencias::SpeedButton1Click()

@@ -6,6 +6,7 @@
 #include "documentoscontrol.h"
 #include "documentoslistados.h"
 
+#include "entry/combos.h"
 #include "entry/tlistviewex.h"
 #include "listings/inconsistencias.h"
 #include "listings/tfrminconsistencias.h"
@@ -128,6 +129,30 @@ TEST_P(InconsistenciasTest, TheScreenListsTheChosenClientAndCurrency)
     f.SpeedButton1->click();
     EXPECT_EQ(f.lista->topLevelItemCount(), 0);
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
+// Another currency may bear the dollar's name: the screen opens on the
+// dollar itself, and its search lists the dollar invoices.
+TEST_P(InconsistenciasTest, OfTwoCurrenciesOfTheDollarsNameTheDollarIsPreselected)
+{
+    prepara();
+    // The other one listed first, as a catalogue edited since may hold them.
+    copio_moneda(dna, 2, kDolares);
+    exec(dna, QStringLiteral("delete from D0000010 where codigo=%1").arg(kDolares));
+    copio_moneda(dna, kDolares, 2);
+    Tmonedas monedas(dna, false);
+    const int cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    exec(db(), QStringLiteral("update TR000043 set cod_cli=%1 where cod_cli=5").arg(cliente));
+    TImpQuery q(og->fact);
+    TfrmInconsistencias f(*og->clientes1, monedas, q);
+    f.clientePorDefecto = QString::fromLatin1(kClientesDemo[0]);
+    f.cargo_form();
+    EXPECT_EQ(doy_objeto_combo(f.moneda), kDolares);
+    f.SpeedButton1->click();
+    QStringList facturas;
+    for (int i = 0; i < f.lista->topLevelItemCount(); ++i)
+        facturas << f.lista->topLevelItem(i)->text(0);
+    EXPECT_EQ(facturas, (QStringList{"107", "Totales"}));
 }
 
 } // namespace
