@@ -247,8 +247,8 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
             Dat.venc = r.CaeVenc;
         } else if (const TCae *c = Doy_Cae_Por_Tipo_y_Numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat.Fecha)) {
             Dat.CaeId = c->IdCae;
-            Dat.CaeDesde = c->NroDesde;
-            Dat.CaeHasta = c->NroHasta;
+            Dat.CaeDesde = primer_numero(*c);
+            Dat.CaeHasta = ultimo_numero(*c);
             Dat.venc = c->FechaHasta;
         }
         transaccion.confirmo();

@@ -487,37 +487,49 @@ TEST_P(SobreTest, MailFailingAfterTheRegisterKeepsTheAnswerRegistered)
 
 // A range kept from before ranges were checked numbers only what a CFE can
 // carry, and the document goes out with that part of the range as its CAE's:
-// with the stored bounds the writer would refuse it once numbered.
+// with the stored bounds the writer would refuse it once numbered. So does
+// a document registered, before the register kept the CAE, under such a
+// range.
 TEST_P(SobreTest, ADocumentNumberedFromARangeStoredPastTheCfeNumbersGoesOut)
 {
     config->dirPdf.clear();
     config->GenerarEmail = 0;
     const struct {
         const char *nombre;
-        int desde, hasta, tomado, numero;
+        int desde, hasta, tomado;
+        bool suyo; // the number taken is the document's own, registered without its CAE
+        int numero;
         QStringList cae; // DNro, HNro as posted
     } casos[] = {
-        {"stored from 0", 0, 100000, 0, 1, {"1", "100000"}},
-        {"stored past seven digits", 9999998, 10000005, 9999998, 9999999, {"9999998", "9999999"}},
+        {"stored from 0", 0, 100000, 0, false, 1, {"1", "100000"}},
+        {"stored past seven digits", 9999998, 10000005, 9999998, false, 9999999, {"9999998", "9999999"}},
+        {"stored from 0, the document registered without its CAE", 0, 100000, 5, true, 5, {"1", "100000"}},
     };
     int codigo = 40;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
+        ++codigo;
         exec(db(), QStringLiteral("delete from DGI00002"));
         exec(db(),
              QStringLiteral("update DGI00005 set nro_inicio = %1, nro_fin = %2 where 1=1").arg(c.desde).arg(c.hasta));
-        if (c.tomado > 0)
+        if (c.suyo)
+            exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, TipoDoc, CodigoDoc) "
+                                      "values ('111', 'A', %1, 'F', %2)")
+                           .arg(c.tomado)
+                           .arg(codigo));
+        else if (c.tomado > 0)
             exec(db(),
                  QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, CaeId) values ('111', 'A', %1, '%2')")
                      .arg(c.tomado)
                      .arg(QLatin1String(kCae)));
         dialogos->clear();
-        const Numeracion_EDoc n = guardo(++codigo);
+        const Numeracion_EDoc n = guardo(codigo);
         ASSERT_EQ(n.NroDoc, c.numero);
         EXPECT_EQ(QStringList({QString::number(n.CaeDesde), QString::number(n.CaeHasta)}), c.cae);
-        // The register keeps them for a sending again.
+        // A claim keeps them in the register for a sending again; the
+        // document's own row is left as it was.
         EXPECT_EQ(filas(QStringLiteral("select CaeDesde, CaeHasta from DGI00002 where numero = %1").arg(c.numero)),
-                  QStringList{c.cae.join(u'|')});
+                  QStringList{c.suyo ? QStringLiteral("~|~") : c.cae.join(u'|')});
         ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
         QDomDocument sobreDom;
         ASSERT_TRUE(sobreDom.setContent(ws->last(Route::EDoc).envelopeBytes));
