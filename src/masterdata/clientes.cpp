@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <vector>
 
 using namespace patron;
@@ -128,10 +129,34 @@ void clientes::copio_clientes_flete()
         NumeroDocumentoEFact = f.nro_doc;
         Pais = f.pais;
         diasCredito = 30;
-        // The freight code is kept; a code of 0 takes the next free one.
-        Codigo = cons1.ProximoCodigo("IClientes", f.codigo, "codigo");
+        // The freight code is kept; a code of 0 takes one no freight client
+        // holds, which a later copy would otherwise take back.
+        Codigo = f.codigo != 0 ? cons1.ProximoCodigo("IClientes", f.codigo, "codigo") : reservo_codigo_nuevo();
         TClienteFacturacion::salvo(false); // a client that fails is passed over
     }
+}
+
+int clientes::reservo_codigo_nuevo()
+{
+    // The transport program adds freight parties to TR600001 under codes of
+    // its own: a client's code must be free in both tables, or its freight
+    // row would be that party's, written over. The insert under the
+    // master's unique key decides between two workstations.
+    constexpr int kIntentos = 1000;
+    int codigo = 1 + std::max(doy_entero(cons1, {"select max(codigo) from iclientes"}),
+                              doy_entero(cons1, {"select max(codigo) from TR600001"}));
+    for (int intento = 0; intento < kIntentos && codigo > 0; ++intento, ++codigo) {
+        if (hay_fila(cons1, {"select codigo from TR600001", "where codigo=" + num(codigo)}))
+            continue;
+        try {
+            ejecuto(cons1, {"insert into iclientes (codigo) values (" + num(codigo) + ")"});
+            return codigo;
+        } catch (const EDatabaseError &e) {
+            if (!e.isUniqueViolation())
+                throw;
+        }
+    }
+    throw EOrvError(QStringLiteral("No se encontro un codigo libre para el cliente"));
 }
 
 void clientes::inicializo()
@@ -238,6 +263,8 @@ bool clientes::salvo(bool conAdenda)
     // billing), and a new client gives its code back.
     return sin_error([&] {
         salvo_en_transaccion(q.Database, Codigo, [&] {
+            if (Codigo == 0)
+                Codigo = reservo_codigo_nuevo();
             if (!TClienteFacturacion::salvo(conAdenda))
                 throw EOrvError(QStringLiteral("No se pudo guardar el cliente"));
             // Updated in place: other software keeps columns of its own here.

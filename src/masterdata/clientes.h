@@ -79,7 +79,7 @@ public:
     QString mailFact() const { return email; }
 
     TImpQuery consFlete; // TR600001
-    TImpQuery cons1;     // key reservations of the migration
+    TImpQuery cons1;     // key reservations of new clients
     DBConn *dbFact = nullptr;
 
     QString telefono1;
@@ -106,5 +106,8 @@ private:
     // connection.
     void migro_clientes_flete();
     void copio_clientes_flete();
+    // A new client's code, free in the master and in the freight table,
+    // with its bare master row inserted; raises when none could be had.
+    int reservo_codigo_nuevo();
     void leo_flete();
 };

@@ -326,6 +326,47 @@ TEST_P(ClientesTest, FreightClientsFillAnEmptyMaster)
     EXPECT_EQ(scalar(db(), "select count(*) from iclientes").toInt(), 3);
 }
 
+// The transport program adds freight parties (consignees, senders) to
+// TR600001 under codes of its own; a client new to the master must not take
+// one of them, or its save writes over that party's freight row.
+TEST_P(ClientesTest, ANewClientTakesACodeNoFreightPartyHolds)
+{
+    clientes c(db(), db());
+    lleno(c, "ACME", 2, 0);
+    ASSERT_TRUE(c.salvo(false));
+    ASSERT_EQ(c.Codigo, 1);
+    exec(db(), "insert into TR600001 (codigo, nombre, domicilio, nro_doc) values (2, 'CONSIGNATARIO SA', 'Ruta 5', "
+               "'210000000022')");
+
+    lleno(c, "NUEVO", 2, 0);
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(c.Codigo, 3);
+    EXPECT_EQ(scalar(db(), "select nombre from TR600001 where codigo=2").toString(), "CONSIGNATARIO SA");
+    EXPECT_EQ(scalar(db(), "select domicilio from TR600001 where codigo=2").toString(), "Ruta 5");
+    EXPECT_EQ(scalar(db(), "select count(*) from iclientes where codigo=2").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "select nombre from TR600001 where codigo=3").toString(), "NUEVO");
+}
+
+// A freight client without a code, copied before one whose code is the
+// master's next, must not take that code: the later copy would replace it.
+TEST_P(ClientesTest, AFreightClientWithoutCodeKeepsItsPlaceInTheMaster)
+{
+    exec(db(), "create table TR600001 (codigo integer, nombre varchar(240), domicilio varchar(240), pais integer, "
+               "tipo_doc integer, nro_doc varchar(30), CIUNOM varchar(100), telefono varchar(100), "
+               "telefono2 varchar(100), fax varchar(100), contacto varchar(100), contacto2 varchar(100), "
+               "mail varchar(200), despachante integer, facturacion integer)");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (0, 'SIN CODIGO', 76, 3, 'P1')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (1, 'UNO', 858, 2, "
+               "'210000000014')");
+
+    clientes c(db(), db());
+    EXPECT_EQ(scalar(db(), "select count(*) from iclientes").toInt(), 2);
+    EXPECT_EQ(c.doy_nombre(1), "UNO");
+    const int sinCodigo = c.doy_codigo("SIN CODIGO");
+    EXPECT_GT(sinCodigo, 1);
+    EXPECT_EQ(scalar(db(), QString("select count(*) from TR600001 where codigo=%1").arg(sinCodigo)).toInt(), 0);
+}
+
 TEST_P(ClientesTest, AnOlderMasterGainsItsLateColumns)
 {
     exec(db(), "create table iclientes(codigo integer, nombre varchar(240), direccion varchar(240), "
