@@ -2,7 +2,8 @@
 // The PDF of a CFE as armo_PDF fills the printed CFE: the document is only
 // read, amounts without VAT, packages per reservation, titles, receiver
 // wording, split lines, each line's VAT rate, the issuer at the top of the
-// page, the QR picture and a missing template.
+// page, the QR picture, the totals box adding up to the total and a missing
+// template.
 #include "enviotest.h"
 #include "herramientas.h"
 
@@ -444,6 +445,50 @@ TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
     EXPECT_FALSE(documento->armo_PDF(destino, pdf(), false, 0, false, fuentes));
     EXPECT_TRUE(log.lineas().contains("No encontro planilla"));
     EXPECT_FALSE(QFile::exists(destino));
+}
+
+// International freight is an export of services (indicator 10) and goes on
+// the e-Factura and e-Ticket beside the national legs: the totals box of
+// their shipped templates shows it, so that the amounts printed above TOTAL
+// add up to it, as the CFE's parts add up to its MntTotal.
+TEST_P(ArmoPdfTest, TheTotalsPrintedAboveTheTotalAddUpToIt)
+{
+    for (const char *tipo : {"111", "101"}) {
+        SCOPED_TRACE(tipo);
+        documento = std::make_unique<EDocumento>(&sobre->tipos());
+        lleno(*documento, numero);
+        documento->TipoCFE = QLatin1String(tipo);
+        muestras::linea(*documento, 10, QStringLiteral("Flete internacional Rivera - Santana"), 1, Dinero(3000));
+        muestras::linea(*documento, 2, QStringLiteral("Despacho de aduana"), 1, Dinero::de_texto("100.05"));
+        ASSERT_TRUE(armo());
+        const QString texto = paginas_pdf(destino).join(u'\n');
+
+        // The rows of the totals box: a caption, then an amount at the right.
+        static const QRegularExpression fila(QStringLiteral("^ {30,}(\\D.*?) {2,}(-?[0-9,]+\\.[0-9]{2})$"));
+        QStringList rotulos;
+        Dinero sumados, total;
+        bool hayTotal = false;
+        for (const QString &renglon : texto.split(u'\n')) {
+            const QRegularExpressionMatch m = fila.match(renglon);
+            if (!m.hasMatch())
+                continue;
+            const Dinero importe = Dinero::de_texto(m.captured(2).remove(u','));
+            if (m.captured(1) == u"TOTAL") {
+                total = importe;
+                hayTotal = true;
+                break;
+            }
+            rotulos << m.captured(1);
+            sumados += importe;
+        }
+        ASSERT_TRUE(hayTotal) << texto.toStdString();
+        // 2000 + 440 VAT, 150 exempt, 3000 exported, 100.05 + 10.00 VAT
+        // (10.005 to the even cent).
+        EXPECT_EQ(total, Dinero::de_texto("5700.05"));
+        EXPECT_EQ(sumados, total) << rotulos.join(QStringLiteral(" | ")).toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(rotulos.contains(QStringLiteral("Exportación y asimiladas")))
+            << rotulos.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 ORV_DB_TEST_SUITE(ArmoPdfTest);
