@@ -448,9 +448,11 @@ TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
 }
 
 // International freight is an export of services (indicator 10) and goes on
-// the e-Factura and e-Ticket beside the national legs: the totals box of
-// their shipped templates shows it, so that the amounts printed above TOTAL
-// add up to it, as the CFE's parts add up to its MntTotal.
+// the e-Factura and e-Ticket beside the national legs, and a line may carry
+// a perceived tax: the totals box of their shipped templates shows both, so
+// that the amounts printed above TOTAL add up to it, as the CFE's parts add
+// up to its MntTotal, and TOTAL and the amounts below it to the amount to
+// pay.
 TEST_P(ArmoPdfTest, TheTotalsPrintedAboveTheTotalAddUpToIt)
 {
     for (const char *tipo : {"111", "101"}) {
@@ -459,35 +461,51 @@ TEST_P(ArmoPdfTest, TheTotalsPrintedAboveTheTotalAddUpToIt)
         lleno(*documento, numero);
         documento->TipoCFE = QLatin1String(tipo);
         muestras::linea(*documento, 10, QStringLiteral("Flete internacional Rivera - Santana"), 1, Dinero(3000));
-        muestras::linea(*documento, 2, QStringLiteral("Despacho de aduana"), 1, Dinero::de_texto("100.05"));
+        RetencPercep *percibido =
+            muestras::linea(*documento, 2, QStringLiteral("Despacho de aduana"), 1, Dinero::de_texto("100.05"))
+                ->Retenciones_Percepciones.add();
+        percibido->CodRet = QStringLiteral("2181126");
+        percibido->Tasa = 7;
+        percibido->MntSujetoaRet = Dinero::de_texto("100.05");
+        percibido->ValRetPerc = Dinero::de_texto("7.00");
         ASSERT_TRUE(armo());
         const QString texto = paginas_pdf(destino).join(u'\n');
 
         // The rows of the totals box: a caption, then an amount at the right.
         static const QRegularExpression fila(QStringLiteral("^ {30,}(\\D.*?) {2,}(-?[0-9,]+\\.[0-9]{2})$"));
-        QStringList rotulos;
-        Dinero sumados, total;
-        bool hayTotal = false;
+        QStringList arriba, abajo;
+        Dinero sobreElTotal, bajoElTotal, total, aPagar;
+        bool hayTotal = false, hayAPagar = false;
         for (const QString &renglon : texto.split(u'\n')) {
             const QRegularExpressionMatch m = fila.match(renglon);
             if (!m.hasMatch())
                 continue;
             const Dinero importe = Dinero::de_texto(m.captured(2).remove(u','));
+            if (m.captured(1) == u"Total a pagar") {
+                aPagar = importe;
+                hayAPagar = true;
+                break;
+            }
             if (m.captured(1) == u"TOTAL") {
                 total = importe;
                 hayTotal = true;
-                break;
+                continue;
             }
-            rotulos << m.captured(1);
-            sumados += importe;
+            (hayTotal ? abajo : arriba) << m.captured(1);
+            (hayTotal ? bajoElTotal : sobreElTotal) += importe;
         }
-        ASSERT_TRUE(hayTotal) << texto.toStdString();
+        ASSERT_TRUE(hayTotal && hayAPagar) << texto.toStdString();
+        const std::string rotulos =
+            (arriba.join(QStringLiteral(" | ")) + QStringLiteral(" / ") + abajo.join(QStringLiteral(" | ")))
+                .toStdString();
         // 2000 + 440 VAT, 150 exempt, 3000 exported, 100.05 + 10.00 VAT
-        // (10.005 to the even cent).
+        // (10.005 to the even cent); 7.00 perceived.
         EXPECT_EQ(total, Dinero::de_texto("5700.05"));
-        EXPECT_EQ(sumados, total) << rotulos.join(QStringLiteral(" | ")).toStdString() << "\n" << texto.toStdString();
-        EXPECT_TRUE(rotulos.contains(QStringLiteral("Exportación y asimiladas")))
-            << rotulos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(aPagar, Dinero::de_texto("5707.05"));
+        EXPECT_EQ(sobreElTotal, total) << rotulos << "\n" << texto.toStdString();
+        EXPECT_EQ(total + bajoElTotal, aPagar) << rotulos << "\n" << texto.toStdString();
+        EXPECT_TRUE(arriba.contains(QStringLiteral("Exportación y asimiladas"))) << rotulos;
+        EXPECT_TRUE(abajo.contains(QStringLiteral("Retenciones y percepciones"))) << rotulos;
     }
 }
 
