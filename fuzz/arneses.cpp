@@ -68,6 +68,7 @@ const std::vector<Arnes> &arneses()
         {"respuesta_caes", respuesta_caes},
         {"archivo_cae", archivo_cae},
         {"certificado", certificado},
+        {"certificado_dgi", certificado_dgi},
     };
     return todos;
 }

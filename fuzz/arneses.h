@@ -63,5 +63,6 @@ int respuesta_cambios(const uint8_t *datos, size_t largo);   // the maker's exch
 int respuesta_caes(const uint8_t *datos, size_t largo);      // the e-invoicing service's CAE lists
 int archivo_cae(const uint8_t *datos, size_t largo);         // the tax authority's CAE authorisation files
 int certificado(const uint8_t *datos, size_t largo);         // certificates of the store and of signatures
+int certificado_dgi(const uint8_t *datos, size_t largo);     // the tax authority's certificate, for the complement
 
 } // namespace orv::fuzz

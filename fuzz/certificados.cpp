@@ -2,7 +2,8 @@
 // Harness of the certificates a user puts in the certificate store (PEM,
 // DER, PKCS #7, PKCS #12 without password, with or without its key) and of
 // the certificate another company's signature carries, read by the signing
-// module and described as the signer describes its certificate.
+// module and described as the signer describes its certificate; and the
+// tax authority's certificate file a CFE's fiscal complement is encrypted for.
 #include "arneses.h"
 #include "bytes.h"
 
@@ -41,6 +42,24 @@ int certificado(const uint8_t *d, size_t n)
     } catch (const EOrvError &) {
         if (c.cargado() || !c.SerialNumber().isEmpty() || !c.Rut().isEmpty())
             return 1;
+    }
+    return 0;
+}
+
+int certificado_dgi(const uint8_t *d, size_t n)
+{
+    // A complement as a CFE carries it, the agent's document among its data.
+    static const QByteArray complemento =
+        "<Compl_Fiscal xmlns=\"http://cfe.dgi.gub.uy\"><Compl_Fiscal_Data><RUCEmisor>211111110007</RUCEmisor>"
+        "<TipoDocMdte>3</TipoDocMdte><Pais>UY</Pais><DocMdte>12345672</DocMdte><NombreMdte>Juan Perez</NombreMdte>"
+        "</Compl_Fiscal_Data></Compl_Fiscal>";
+    try {
+        const QByteArray cifrado =
+            firma::modulo().cifro_complemento(complemento, como_bytes(d, n), QStringLiteral("dgi.pem"));
+        // What goes out is encrypted: none of the data in the clear.
+        if (cifrado.contains("12345672") || !cifrado.contains("EncryptedData"))
+            return 1;
+    } catch (const EOrvError &) {
     }
     return 0;
 }
