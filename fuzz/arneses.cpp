@@ -47,6 +47,7 @@ const std::vector<Arnes> &arneses()
         {"plantillas_servicio", plantillas_servicio},
         {"oficializacion", oficializacion},
         {"monto_minimo", monto_minimo},
+        {"respuesta_smtp", respuesta_smtp},
         {"pagina", pagina},
         {"ini", ini},
         {"odbc_ini", odbc_ini},

@@ -42,6 +42,7 @@ int tipo_cfe(const uint8_t *datos, size_t largo);            // CFE-type refresh
 int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers
 int oficializacion(const uint8_t *datos, size_t largo);      // MIC officialization answers
 int monto_minimo(const uint8_t *datos, size_t largo);        // the minimum amount the e-invoicing service answers
+int respuesta_smtp(const uint8_t *datos, size_t largo);      // the mail server's replies
 int pagina(const uint8_t *datos, size_t largo);              // HTML page templates
 int ini(const uint8_t *datos, size_t largo);                 // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);            // odbc.ini and odbcinst.ini

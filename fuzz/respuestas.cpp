@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the services' answers: the e-invoicing service's answer to an
 // envelope, the web data service, the CFE-type refresh, the template import,
-// the MIC officialization date, the minimum amount and the page templates of
-// the maker's site.
+// the MIC officialization date, the minimum amount, the page templates of
+// the maker's site and the mail server's replies.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "common/dbrequest.h"
 #include "common/pagebuffer.h"
 #include "common/dinero.h"
+#include "common/email.h"
 #include "common/error.h"
 #include "efactura/respuestaedoc.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -99,6 +100,19 @@ int monto_minimo(const uint8_t *d, size_t n)
     bool ok = false;
     const Dinero monto = Dinero::de_texto(como_respuesta(d, n).trimmed(), &ok);
     return !ok && !(monto == Dinero()) ? 1 : 0;
+}
+
+int respuesta_smtp(const uint8_t *d, size_t n)
+{
+    // Each piece between NUL bytes stands for one chunk of lines libcurl
+    // hands over.
+    RespuestasSmtp r;
+    for (const QByteArray &trozo : como_bytes(d, n).split('\0'))
+        r.recibo(trozo);
+    // A refusal is kept with its code and its lines, or there is none.
+    if (r.codigoRechazo == 0)
+        return r.rechazo.isEmpty() ? 0 : 1;
+    return r.codigoRechazo >= 400 && !r.rechazo.isEmpty() ? 0 : 1;
 }
 
 } // namespace orv::fuzz

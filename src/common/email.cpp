@@ -36,42 +36,40 @@ size_t leo(char *destino, size_t tam, size_t n, void *fuente)
 
 } // namespace
 
-// The server's replies as they arrive, and what libcurl says about the
-// connection.
-struct TEmail::Respuestas {
-    QStringList *log = nullptr;
-    QStringList enCurso;
-    QStringList ultima;
-    int codigo = 0;
-    // The last refusal: a failed transfer may still say QUIT afterwards.
-    QStringList rechazo;
-    int codigoRechazo = 0;
+void RespuestasSmtp::recibo(const QByteArray &lineas)
+{
+    for (const QString &l : QString::fromUtf8(lineas).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        linea(l.trimmed());
+}
 
-    void linea(const QString &l)
-    {
-        if (l.size() < 3 || !l.left(3).toInt())
-            return;
-        enCurso << l.mid(4);
-        if (l.size() == 3 || l[3] != u'-') {
-            codigo = l.left(3).toInt();
-            ultima = enCurso;
-            enCurso.clear();
-            if (codigo >= 400) {
-                codigoRechazo = codigo;
-                rechazo = ultima;
-            }
+void RespuestasSmtp::linea(const QString &l)
+{
+    if (l.size() < 3 || !l.left(3).toInt())
+        return;
+    enCurso << l.mid(4);
+    if (l.size() == 3 || l[3] != u'-') {
+        codigo = l.left(3).toInt();
+        ultima = enCurso;
+        enCurso.clear();
+        if (codigo >= 400) {
+            codigoRechazo = codigo;
+            rechazo = ultima;
         }
     }
+}
+
+// The server's replies as they arrive, and what libcurl says about the
+// connection.
+struct TEmail::Respuestas : RespuestasSmtp {
+    QStringList *log = nullptr;
 
     static int traza(CURL *, curl_infotype tipo, char *datos, size_t tam, void *yo)
     {
         auto *r = static_cast<Respuestas *>(yo);
-        const QString texto = QString::fromUtf8(datos, qsizetype(tam));
         if (tipo == CURLINFO_HEADER_IN) {
-            for (const QString &l : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                r->linea(l.trimmed());
+            r->recibo(QByteArray(datos, qsizetype(tam)));
         } else if (tipo == CURLINFO_TEXT && r->log) {
-            for (const QString &l : texto.split(u'\n', Qt::SkipEmptyParts))
+            for (const QString &l : QString::fromUtf8(datos, qsizetype(tam)).split(u'\n', Qt::SkipEmptyParts))
                 r->log->append(l.trimmed());
         }
         return 0;

@@ -17,6 +17,21 @@
 
 class TCurlSesion;
 
+// The server's replies as libcurl hands them over, a chunk of lines at a
+// time: the last complete reply (a multi-line one gathered), and the last
+// refusal (a code of 400 or more) with its code, which a failed send tells
+// even when the connection said QUIT afterwards.
+struct RespuestasSmtp {
+    QStringList enCurso;
+    QStringList ultima;
+    int codigo = 0;
+    QStringList rechazo;
+    int codigoRechazo = 0;
+
+    void recibo(const QByteArray &lineas);
+    void linea(const QString &l);
+};
+
 class TEmail {
 public:
     // The Method value of "Sin Seguridad"; 0 to 5 are the protocol codes of
