@@ -761,10 +761,12 @@ Dinero credito::calculo_saldo(int num, int debito)
 {
     const Dinero total = dinero(doy_real(cons, {QStringLiteral("select total from ") + tablasdoc::notas_credito(),
                                                 QStringLiteral("where numero=") + sql::num(num)}));
-    const Dinero debitado = dinero(doy_real(cons, {QStringLiteral("select sum(importe)"),
-                                                   QStringLiteral("from ") + tablasdoc::lineas_nota_debito(),
-                                                   QStringLiteral("where credito = ") + sql::num(num),
-                                                   QStringLiteral("and numero <> ") + sql::num(debito)}));
+    const Dinero debitado = dinero(doy_real(
+        cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from ") + tablasdoc::lineas_nota_debito(),
+               QStringLiteral("where credito = ") + sql::num(num), QStringLiteral("and numero <> ") + sql::num(debito),
+               // An annulled debit note charges nothing again.
+               QStringLiteral("and numero not in (select h.numero from ") + tablasdoc::notas_debito() +
+                   QStringLiteral(" h where h.anulado = 1)")}));
     return (total - debitado).redondeado(2);
 }
 

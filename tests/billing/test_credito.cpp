@@ -583,6 +583,39 @@ TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
 
 namespace {
 
+TEST_P(CreditoDocTest, WhatAnAnnulledDebitNoteChargedIsFreeForPaperDebitNotesAgain)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, -1, 100);
+    ASSERT_TRUE(n->salvo());
+    // Of the note's 122, debit note 7 charged 22 and debit note 8 100.
+    exec(db(), "insert into TR000056 (numero, item, credito, importe) values (7, 1, 1, 22)");
+    exec(db(), "insert into TR000056 (numero, item, credito, importe) values (8, 1, 1, 100)");
+    const struct {
+        const char *anulado7, *anulado8;
+        const char *libre; // what is left of the note; nothing: not offered
+    } casos[] = {{"1", "1", "122.00"}, {"1", "0", "22.00"}, {"null", "1", "100.00"}, {"0", "null", nullptr}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.anulado7) + " " + c.anulado8);
+        exec(db(), "delete from TR000055 where 1=1");
+        for (const auto &[numero, anulado] : {std::pair{7, c.anulado7}, std::pair{8, c.anulado8}})
+            exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
+                                      "(%1, '2024-05-02', %2, 858, 0, %3)")
+                           .arg(numero)
+                           .arg(clienteRut)
+                           .arg(QLatin1String(anulado)));
+        EXPECT_EQ(n->calculo_saldo(1, 0).texto(2), QLatin1String(c.libre ? c.libre : "0.00"));
+        const orv::FilasLista lista = n->cargo_lista_Creditos({}, kFecha, 9, 858, clienteRut);
+        if (!c.libre) {
+            EXPECT_TRUE(lista.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(lista.size(), 1);
+        EXPECT_EQ(lista.at(0).textos.value(3).trimmed(), QLatin1String(c.libre));
+    }
+}
+
 TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
 {
     const int a = factura_guardada({1000});
