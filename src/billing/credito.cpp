@@ -781,7 +781,10 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
     QList<Nota> notas;
     for (abro(cons, {QStringLiteral("select numero, total from ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.cod_cli=") + num(cliente), viva(QStringLiteral("c")),
-                     QStringLiteral("and c.moneda=") + num(moneda)});
+                     QStringLiteral("and c.moneda=") + num(moneda),
+                     // A debit line names its note by number: a note still
+                     // without one cannot be named.
+                     QStringLiteral("and c.numero<>0")});
          !cons.Eof(); cons.Next())
         notas << Nota{cons.FieldByName(QStringLiteral("numero")).AsInteger(), dinero(cons, "total")};
     cons.Close();

@@ -616,6 +616,20 @@ TEST_P(CreditoDocTest, WhatAnAnnulledDebitNoteChargedIsFreeForPaperDebitNotesAga
     }
 }
 
+TEST_P(CreditoDocTest, ANoteWithoutNumberIsNotOfferedToPaperDebitNotes)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, -1, 100);
+    ASSERT_TRUE(n->salvo());
+    // A note of the client still without number: a debit line could name
+    // it only as 0, which every such note shares.
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (100, 0, '112', '', '2024-04-30', %1, 'X', 858, 50, 0)")
+                   .arg(clienteRut));
+    EXPECT_EQ(orv::titulos(n->cargo_lista_Creditos({}, kFecha, 9, 858, clienteRut)), QStringList{"1"});
+}
+
 TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
 {
     const int a = factura_guardada({1000});
