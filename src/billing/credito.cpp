@@ -757,16 +757,25 @@ QStringList credito::doy_creditos_factura_comoLista(int codFact)
 
 // ---------------------------------------------------------------- paper debit notes
 
-Dinero credito::calculo_saldo(int num, int debito)
+Dinero credito::calculo_saldo(int num, int debito, int cliente)
 {
-    const Dinero total = dinero(doy_real(cons, {QStringLiteral("select total from ") + tablasdoc::notas_credito(),
-                                                QStringLiteral("where numero=") + sql::num(num)}));
+    // Notes of other types share the number, other clients' among them: with
+    // a client, its own live note, and no debit note known to be another
+    // client's.
+    QStringList nota{QStringLiteral("select c.total from ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
+                     QStringLiteral("where c.numero=") + sql::num(num)};
+    QString ajena;
+    if (cliente > 0) {
+        nota << QStringLiteral("and c.cod_cli=") + sql::num(cliente) << viva(QStringLiteral("c"));
+        ajena = QStringLiteral(" or (h.cliente>0 and h.cliente<>") + sql::num(cliente) + u')';
+    }
+    const Dinero total = dinero(doy_real(cons, nota));
     const Dinero debitado = dinero(doy_real(
         cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from ") + tablasdoc::lineas_nota_debito(),
                QStringLiteral("where credito = ") + sql::num(num), QStringLiteral("and numero <> ") + sql::num(debito),
                // An annulled debit note charges nothing again.
                QStringLiteral("and numero not in (select h.numero from ") + tablasdoc::notas_debito() +
-                   QStringLiteral(" h where h.anulado = 1)")}));
+                   QStringLiteral(" h where h.anulado = 1") + ajena + u')'}));
     return (total - debitado).redondeado(2);
 }
 
@@ -790,7 +799,7 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
     cons.Close();
     orv::FilasLista filas;
     for (const Nota &n : std::as_const(notas)) {
-        Dinero libre = calculo_saldo(n.numero, debito);
+        Dinero libre = calculo_saldo(n.numero, debito, cliente);
         if (libre > Dinero(1))
             for (const orv::FilaLista &l : lineas) {
                 if (l.textos.value(0).trimmed().toInt() != n.numero)

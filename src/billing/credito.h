@@ -266,8 +266,9 @@ public:
 
     // ---- paper debit notes
     // What is left of the note of that number for paper debit notes, the
-    // debit note being edited left out, to the cent.
-    Dinero calculo_saldo(int num, int debito);
+    // debit note being edited left out, to the cent; with a client, that
+    // client's note.
+    Dinero calculo_saldo(int num, int debito, int cliente = 0);
     // The notes of a client and currency with more than 1 left: caption the
     // number, then "--", the total and what is left (15 wide, 2 decimals),
     // less what the debit note's lines (caption the note's number, column 2

@@ -630,6 +630,33 @@ TEST_P(CreditoDocTest, ANoteWithoutNumberIsNotOfferedToPaperDebitNotes)
     EXPECT_EQ(orv::titulos(n->cargo_lista_Creditos({}, kFecha, 9, 858, clienteRut)), QStringList{"1"});
 }
 
+TEST_P(CreditoDocTest, WhatIsLeftOfANoteIsItsClientsWhenAnotherClientsNoteSharesItsNumber)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, -1, 100);
+    ASSERT_TRUE(n->salvo());
+    // The other client's note 1 is of another type (61), and that client's
+    // debit note 7 charged 50 of it.
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (100, 1, '102', '', '2024-04-30', %1, 'Y', 858, 61, 0)")
+                   .arg(clienteCedula));
+    exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
+                              "(7, '2024-05-02', %1, 858, 50, 0)")
+                   .arg(clienteCedula));
+    exec(db(), "insert into TR000056 (numero, item, credito, importe) values (7, 1, 1, 50)");
+    const struct {
+        int cliente;
+        const char *libre;
+    } casos[] = {{clienteRut, "122.00"}, {clienteCedula, "11.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cliente);
+        const orv::FilasLista lista = n->cargo_lista_Creditos({}, kFecha, 9, 858, c.cliente);
+        ASSERT_EQ(lista.size(), 1);
+        EXPECT_EQ(lista.at(0).textos.value(3).trimmed(), QLatin1String(c.libre));
+    }
+}
+
 TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
 {
     const int a = factura_guardada({1000});
