@@ -15,6 +15,24 @@ protected:
         e.salvo();
         return e.codigo;
     }
+    // A company numbering CRTs and MICs for every country (0) and for
+    // Brazil (76): CRT 10 and 86, MIC 20 and 96 next.
+    int alta_con_numeraciones(const QString &nombre)
+    {
+        empresa e(db());
+        const int cod = alta(e, nombre);
+        EXPECT_TRUE(e.cargo(cod));
+        for (const int pais : {0, 76}) {
+            Numeracion &n = e.Numeraciones.add();
+            n.pais = pais;
+            n.crt = pais + 10;
+            n.mic = pais + 20;
+            n.formato_crt = "C@0000";
+            n.formato_mic = "M@0000";
+        }
+        e.salvo();
+        return cod;
+    }
 };
 
 TEST_P(EmpresasTest, NewCompanyIsFiledOnceUnderItsCategory)
@@ -264,18 +282,8 @@ TEST_P(EmpresasTest, NumberingPerCountry)
 // out their numbers again.
 TEST_P(EmpresasTest, UsingANumberKeepsTheSequencesAnotherWorkstationAdvanced)
 {
-    empresa e(db());
-    const int cod = alta(e, "DOS PUESTOS");
-    ASSERT_TRUE(e.cargo(cod));
-    for (const int pais : {0, 76}) {
-        Numeracion &n = e.Numeraciones.add();
-        n.pais = pais;
-        n.crt = pais + 10;
-        n.mic = pais + 20;
-        n.formato_crt = "C@0000";
-        n.formato_mic = "M@0000";
-    }
-    e.salvo();
+    const int cod = alta_con_numeraciones("DOS PUESTOS");
+    ASSERT_FALSE(HasFailure());
 
     empresa uno(db()), otro(db());
     ASSERT_TRUE(uno.cargo(cod));
@@ -343,18 +351,8 @@ TEST_P(EmpresasTest, ANumberRecordedLateNeverMovesItsSequenceBack)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(QString("%1 %2").arg(c.tipo).arg(c.pais).toStdString());
-        empresa e(db());
-        const int cod = alta(e, QString("PUESTOS %1 %2").arg(c.tipo).arg(c.pais));
-        ASSERT_TRUE(e.cargo(cod));
-        for (const int pais : {0, 76}) {
-            Numeracion &n = e.Numeraciones.add();
-            n.pais = pais;
-            n.crt = pais + 10;
-            n.mic = pais + 20;
-            n.formato_crt = "C@0000";
-            n.formato_mic = "M@0000";
-        }
-        e.salvo();
+        const int cod = alta_con_numeraciones(QString("PUESTOS %1 %2").arg(c.tipo).arg(c.pais));
+        ASSERT_FALSE(HasFailure());
         empresa tarde(db()), otro(db());
         ASSERT_TRUE(tarde.cargo(cod));
         ASSERT_TRUE(otro.cargo(cod));
