@@ -39,6 +39,24 @@ protected:
         }
     };
 
+    // A typed line: its VAT indicator and amount.
+    struct Linea {
+        int indicador;
+        double importe;
+    };
+    // A new e-Factura of those lines, each at its indicator's rate (22 %
+    // basic, 10 % minimum, none for the rest).
+    void nueva_con_lineas(const std::vector<Linea> &lineas)
+    {
+        nueva(QStringLiteral("111"), clienteRut);
+        for (const Linea &l : lineas) {
+            item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
+            nueva->ivaIndicador = l.indicador;
+            nueva->iva = l.indicador == 3;
+            nueva->TasaIVA = l.indicador == 3 ? 22 : l.indicador == 2 ? 10 : 0;
+        }
+    }
+
     // A new e-Factura of two lines from the two CRTs (taken as the chooser
     // takes them) and one exempt manual line, with one addenda line.
     void factura_de_crts()
@@ -358,10 +376,6 @@ TEST_P(FacturaDocTest, ASavedInvoiceStoresTheRatesOfItsOwnDate)
 // and the paper print show add up to the total the invoice stores and sends.
 TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
 {
-    struct Linea {
-        int indicador;
-        double importe;
-    };
     const struct {
         const char *nombre;
         std::vector<Linea> lineas;
@@ -380,13 +394,7 @@ TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        nueva(QStringLiteral("111"), clienteRut);
-        for (const Linea &l : c.lineas) {
-            item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
-            nueva->ivaIndicador = l.indicador;
-            nueva->iva = l.indicador == 3;
-            nueva->TasaIVA = l.indicador == 3 ? 22 : l.indicador == 2 ? 10 : 0;
-        }
+        nueva_con_lineas(c.lineas);
         EXPECT_EQ(f->doy_subtotal_enMemoria(0).texto(2), QString::fromLatin1(c.subtotal));
         EXPECT_EQ(f->doy_total_enMemoria().texto(2), QString::fromLatin1(c.total));
         EXPECT_EQ(f->subtotal().texto(2), QString::fromLatin1(c.subtotal));
@@ -404,10 +412,6 @@ TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
 // the CFE's total, the invoice's total and the client's debt alike.
 TEST_P(FacturaDocTest, ALineOfAnIvaMinimoSellerIsBilledAsNonTaxed)
 {
-    struct Linea {
-        int indicador;
-        double importe;
-    };
     const struct {
         const char *nombre;
         std::vector<Linea> lineas;
@@ -419,13 +423,7 @@ TEST_P(FacturaDocTest, ALineOfAnIvaMinimoSellerIsBilledAsNonTaxed)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        nueva(QStringLiteral("111"), clienteRut);
-        for (const Linea &l : c.lineas) {
-            item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
-            nueva->ivaIndicador = l.indicador;
-            nueva->iva = l.indicador == 3;
-            nueva->TasaIVA = l.indicador == 3 ? 22 : 0;
-        }
+        nueva_con_lineas(c.lineas);
         EXPECT_EQ(f->doy_total_enMemoria().texto(2), QString::fromLatin1(c.total));
         ASSERT_TRUE(f->salvo()) << cuadros();
         EXPECT_EQ(Dinero::de_double(f->total).texto(2), QString::fromLatin1(c.total));
