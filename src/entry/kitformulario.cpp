@@ -149,6 +149,23 @@ QSize marco_ventana(const QWidget *ventana)
     return {16, 16 + 2 * alto};
 }
 
+// The inside of a form's scroll area. At a width it needs the least height
+// its contents take there, a wrapped note among them; the toolkit would ask
+// for the height they like best, and the area would scroll with room to
+// spare.
+class DentroArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    int heightForWidth(int ancho) const override
+    {
+        const QLayout *l = layout();
+        if (!l || !l->hasHeightForWidth())
+            return QWidget::heightForWidth(ancho);
+        return qMax(l->totalMinimumHeightForWidth(ancho), minimumHeight());
+    }
+};
+
 // The contents of a form, in a scroll area that takes their whole size while
 // the screen has room for it.
 class AreaContenido : public QScrollArea {
@@ -212,7 +229,7 @@ QSize lugar_en_pantalla(const QWidget *form)
 void contenido_y_botones(QWidget *form, QLayout *contenido, QLayout *botones)
 {
     auto *area = new AreaContenido(form, botones);
-    auto *dentro = new QWidget(area);
+    auto *dentro = new DentroArea(area);
     // The controls move into the area in the order they were made, so Tab
     // visits them as before; a control's own children go with it.
     QSet<QWidget *> enContenido;

@@ -1294,6 +1294,9 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_TRUE(cambio.adenda->isEnabled());
     EXPECT_TRUE(cambio.ref->isEnabled());
     miro(&cambio, QStringLiteral("fact_registrada"));
+    // The note beside the amounts leaves them, and itself, whole in the window.
+    for (QWidget *w : {static_cast<QWidget *>(cambio.aviso), static_cast<QWidget *>(cambio.total)})
+        EXPECT_TRUE(entero_en_ventana(w)) << w->objectName().toStdString();
     cambio.adenda->setPlainText(cambio.adenda->toPlainText() + QStringLiteral("\nCONTACTO: SR. GOMEZ"));
     EXPECT_EQ(acepto(cambio).first, QString());
     EXPECT_EQ(filas(QStringLiteral("select texto from TR000065 where codigo = %1 order by orden").arg(codigo)),
