@@ -5,6 +5,7 @@
 // the loopback service and registered, then printed on paper (testing) or
 // its PDF offered (production). And the same left with Cancel, the debit
 // note's command, and the billing concepts' commands.
+#include "formularios.h"
 #include "herramientas.h"
 #include "qtprinters.h"
 #include "sitiodemo.h"
@@ -306,7 +307,9 @@ TEST_P(NuevaFacturaTest, ConceptCommandsAddChangeAndDeleteUnlessAnInvoiceLineUse
     EXPECT_EQ(og->conceptos->doy_codigo(QStringLiteral("DESPACHO")), 3);
 
     dialogos.answerForm<Tconcs>([](Tconcs &c) {
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Elegir Concepto"));
         c.concs->setCurrentIndex(c.concs->findText(QStringLiteral("DESPACHO")));
+        miro(&c, QStringLiteral("concs"));
         c.ok->click();
     });
     dialogos.answerForm<Tgasto>([](Tgasto &g) {
