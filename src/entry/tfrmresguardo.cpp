@@ -189,6 +189,10 @@ void TfrmLineaResguardo::AceptarClick()
     if (kit::rechazo(this, kit::Chequeos()
                                .legible(imponible)
                                .legible(tasa, QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
+                               // A date typed that is none would be dropped:
+                               // the line would refer to the invoice without it.
+                               .exijo([this] { return txtFacFec->vacia() || txtFacFec->fecha().isValid(); }, txtFacFec,
+                                      QStringLiteral("Fecha de factura invalida"))
                                .primera()))
         return;
     const EntradaLineaResguardo e = entrada_de(*this);

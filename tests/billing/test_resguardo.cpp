@@ -1060,6 +1060,45 @@ TEST_P(ResguardoFormTest, AStoredLineWithoutAnInvoiceDateOpensWithoutOne)
     EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
 }
 
+// An invoice date typed that is no date is refused, never dropped: the
+// line would otherwise go out referring to the invoice without its date.
+TEST_P(ResguardoFormTest, AnInvoiceDateThatIsNoDateIsRefusedAndTheLineKept)
+{
+    nuevo();
+    LineaResguardo *l = linea(QStringLiteral("1111-111"), 200, 10, 20);
+    l->FacturaNro = QStringLiteral("123");
+    l->FacturaSerie = QStringLiteral("A");
+    l->FacturaFecha = QDate(2026, 1, 5).startOfDay();
+    for (const char *mala : {"31/02/2026", "15/13/2026", "12/03/20", "00/00/0000"}) {
+        SCOPED_TRACE(mala);
+        TfrmLineaResguardo d;
+        d.linea = l;
+        d.cargo_form();
+        d.txtFacFec->clear();
+        QTest::keyClicks(d.txtFacFec, QString::fromLatin1(mala).remove(u'/'));
+        d.imponible->setText(QStringLiteral("1000"));
+        dialogos->clear();
+        dialogos->confirmAnswers.enqueue(true);
+        d.Aceptar->click();
+        EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("Fecha de factura invalida")})
+            << cuadros();
+        EXPECT_EQ(d.focusWidget(), d.txtFacFec);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(l->FacturaFecha, QDate(2026, 1, 5).startOfDay());
+        EXPECT_EQ(l->imponible, 200);
+        // A whole date then goes through.
+        d.txtFacFec->setFecha(QDate(2026, 2, 28));
+        dialogos->clear();
+        dialogos->confirmAnswers.enqueue(true);
+        d.Aceptar->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(l->FacturaFecha.date(), QDate(2026, 2, 28));
+        EXPECT_EQ(l->imponible, 1000);
+        l->FacturaFecha = QDate(2026, 1, 5).startOfDay();
+        l->imponible = 200;
+    }
+}
+
 // A line typed to the full boxes is stored with its receipt: the series,
 // the invoice's number and the description take what the line's columns
 // hold, so no engine refuses the receipt and none keeps more than declared.
