@@ -108,6 +108,15 @@ QString sin_barra(QString carpeta)
     return carpeta;
 }
 
+// A number box of the settings: left empty (stored as 0) or a whole number
+// (a port from 0 to 65535). A typing slip ("9O") must not pass for 0, nor a
+// port past 65535 for another port.
+bool numero_o_vacio(const QLineEdit *e, bool esPuerto = false)
+{
+    const QString t = e->text();
+    return t.trimmed().isEmpty() || (esPuerto ? leo_puerto(t) : leo_entero(t)).has_value();
+}
+
 // The status lines of the mail tests, in the temporary folder; a failed
 // write is of no consequence.
 void guardo_estado_ssl(const QStringList &lineas)
@@ -435,6 +444,15 @@ void Tform_conf_eFact::btnOKClick()
                          .exijo(lleno(txtCodigoPostal), txtCodigoPostal, QStringLiteral("Codigo postal incorrecto"))
                          .primera()))
         return;
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return numero_o_vacio(edtSucursalParaCae); }, edtSucursalParaCae,
+                                      QStringLiteral("Sucursal para CAE incorrecta"))
+                               .exijo([this] { return numero_o_vacio(txtAnchoRenglon); }, txtAnchoRenglon,
+                                      QStringLiteral("Ancho renglon incorrecto"))
+                               .exijo([this] { return numero_o_vacio(puerto, true); }, puerto,
+                                      QStringLiteral("Puerto incorrecto"))
+                               .primera()))
+        return;
     salvo_enlaces(this, enlaces_);
     cfg_.dirPdf = sin_barra(cfg_.dirPdf);
     cfg_.dirRecibos = sin_barra(cfg_.dirRecibos.trimmed());
@@ -470,6 +488,12 @@ void Tform_conf_eFact::reject()
 void Tform_conf_eFact::SpeedButton1Click()
 {
     exijo_sin_transaccion(QStringLiteral("La descarga de CAE"));
+    // A branch typed that is no number would ask for the ranges of branch 0.
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return numero_o_vacio(edtSucursalParaCae); }, edtSucursalParaCae,
+                                      QStringLiteral("Sucursal para CAE incorrecta"))
+                               .primera()))
+        return;
     THttpsClient http;
     http.Timeout = TiempoEspera;
     const int suc = leo_entero(edtSucursalParaCae->text()).value_or(0);

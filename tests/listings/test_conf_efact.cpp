@@ -762,6 +762,86 @@ TEST_P(ConfEfactTest, ABranchCodeThatIsNoNumberKeepsTheBranchOpen)
     }
 }
 
+// The branch for CAE, the line width and the mail port are numbers: a text
+// that is none (or a port no server listens on) keeps the screen open with
+// why and stores nothing, instead of storing 0 (or another port) unsaid.
+TEST_P(ConfEfactTest, ANumberOfTheSettingsThatIsNoNumberKeepsTheScreenOpen)
+{
+    efactConfig &c = *og->configEFact;
+    c.sucursalParaCae = 3;
+    c.anchoRenglon = 90;
+    c.Mail.Port = 25;
+    c.nombre = QStringLiteral("ORVELINA");
+    c.salvo();
+    const struct {
+        const char *control, *texto, *mensaje;
+    } malos[] = {
+        {"edtSucursalParaCae", "3a", "Sucursal para CAE incorrecta"},
+        {"edtSucursalParaCae", "1.5", "Sucursal para CAE incorrecta"},
+        {"txtAnchoRenglon", "9O", "Ancho renglon incorrecto"},
+        {"txtAnchoRenglon", "99999999999", "Ancho renglon incorrecto"},
+        {"puerto", "587a", "Puerto incorrecto"},
+        {"puerto", "70000", "Puerto incorrecto"},
+        {"puerto", "-25", "Puerto incorrecto"},
+    };
+    for (const auto &m : malos) {
+        SCOPED_TRACE(std::string(m.control) + " <- " + m.texto);
+        auto f = pantalla();
+        f->show();
+        auto *e = f->findChild<QLineEdit *>(QLatin1String(m.control));
+        ASSERT_NE(e, nullptr);
+        e->setText(QLatin1String(m.texto));
+        f->txtNombre->setText(QStringLiteral("OTRA"));
+        f->PageControl1->setCurrentIndex(0);
+        dialogos.clear();
+        f->btnOK->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(m.mensaje)});
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        EXPECT_EQ(f->focusWidget(), e);
+        EXPECT_EQ(e->text(), QLatin1String(m.texto));
+        efactConfig leido(db());
+        leido.cargo();
+        EXPECT_EQ(leido.sucursalParaCae, 3);
+        EXPECT_EQ(leido.anchoRenglon, 90);
+        EXPECT_EQ(leido.Mail.Port, 25);
+        EXPECT_EQ(leido.nombre, QStringLiteral("ORVELINA"));
+        f->reject();
+    }
+
+    // Nor are the ranges of another branch asked for it.
+    {
+        auto f = pantalla();
+        f->show();
+        const qsizetype pedidos = ws->requests(FakeEfactService::Route::Cae).size();
+        const int mostrados = f->lvCAE->topLevelItemCount();
+        f->edtSucursalParaCae->setText(QStringLiteral("3a"));
+        f->PageControl1->setCurrentIndex(0);
+        dialogos.clear();
+        f->SpeedButton1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Sucursal para CAE incorrecta")});
+        EXPECT_EQ(f->focusWidget(), f->edtSucursalParaCae);
+        EXPECT_EQ(ws->requests(FakeEfactService::Route::Cae).size(), pedidos);
+        EXPECT_EQ(f->lvCAE->topLevelItemCount(), mostrados);
+        f->reject();
+    }
+
+    // Left empty each is 0 as before; blanks around a number are fine.
+    {
+        auto f = pantalla();
+        f->edtSucursalParaCae->clear();
+        f->txtAnchoRenglon->setText(QStringLiteral(" 80 "));
+        f->puerto->setText(QStringLiteral("465 "));
+        dialogos.clear();
+        f->btnOK->click();
+        ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    }
+    efactConfig leido(db());
+    leido.cargo();
+    EXPECT_EQ(leido.sucursalParaCae, 0);
+    EXPECT_EQ(leido.anchoRenglon, 80);
+    EXPECT_EQ(leido.Mail.Port, 465);
+}
+
 // The issuer's branch code and a branch typed to the full boxes are stored:
 // no box takes more than its column holds, which an engine that checks the
 // width would refuse, and every setting with it.
