@@ -32,6 +32,20 @@ int leo_dias_credito(const QString &texto)
     return bien ? dias : 0;
 }
 
+namespace {
+
+// Days of credit the dialog takes: none typed, or a count of days that
+// reads from the start ("30 dias"). A word, a negative count or one past
+// what the column holds is refused: read as 0, or as days before the
+// invoice, it would give the client's invoices a wrong due date.
+bool dias_legibles(const QString &texto)
+{
+    static const QRegularExpression dias(QStringLiteral("^\\s*\\+?\\d{1,9}(?!\\d)"));
+    return texto.trimmed().isEmpty() || dias.match(texto).hasMatch();
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Tmodi_cli
 
 Tmodi_cli::Tmodi_cli(QWidget *parent) : QDialog(parent)
@@ -168,6 +182,11 @@ void Tclientes::btnCuentasClick()
 
 void Tclientes::okClick()
 {
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return dias_legibles(txtDiasCredito->text()); }, txtDiasCredito,
+                                      QStringLiteral("Dias de credito incorrectos"))
+                               .primera()))
+        return;
     if (alta) {
         const QString n = nombre->text().trimmed().toUpper();
         if (kit::rechazo(this,

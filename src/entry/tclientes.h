@@ -5,8 +5,9 @@
 // identity-document type, the days of credit, the adenda, the e-mail and
 // the invoicing flag. The name and the address are shown only (a box of 30
 // characters for an address kept up to 240 wide would cut it on a save, so
-// the address is shown whole and never written back). OK saves the client
-// with its adenda; a save that fails is shown and the dialog stays open.
+// the address is shown whole and never written back). OK refuses days of
+// credit that are no count of days, then saves the client with its adenda;
+// a save that fails is shown and the dialog stays open.
 #pragma once
 
 #include <QDialog>

@@ -122,6 +122,51 @@ TEST_P(ClientesFormTest, BillingDataShownAndSaved)
     EXPECT_EQ(otro.Direccion, QStringLiteral("AV. ITALIA 4455 ESQUINA COMERCIO, MONTEVIDEO"));
 }
 
+// Days of credit that are no number of days (a word, a negative count, more
+// than a column holds) keep the dialog open with why: stored as 0, or as
+// days before the invoice, they would give every invoice of the client a
+// wrong due date without a word.
+TEST_P(ClientesFormTest, DaysOfCreditThatAreNoDaysKeepTheDialogOpen)
+{
+    for (const char *malo : {"treinta", "-30", " - 5", "x30", "99999999999"}) {
+        SCOPED_TRACE(malo);
+        cargo(codigo);
+        Tclientes f(*cli, *tipos);
+        f.CargoForm();
+        f.show();
+        f.txtDiasCredito->setText(QLatin1String(malo));
+        f.txtMail->setText(QStringLiteral("otro@cliente.com.uy"));
+        dialogos.clear();
+        f.ok->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Dias de credito incorrectos")});
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.focusWidget(), f.txtDiasCredito);
+        EXPECT_EQ(f.txtDiasCredito->text(), QLatin1String(malo));
+        ::clientes otro(db(), db());
+        ASSERT_TRUE(otro.cargo_por_id(codigo, true));
+        EXPECT_EQ(otro.diasCredito, 15);
+        EXPECT_EQ(otro.email, QStringLiteral("compras@cliente.com.uy"));
+    }
+    // Left empty the client has none; blanks around the days are fine.
+    const struct {
+        const char *texto;
+        int dias;
+    } buenos[] = {{"", 0}, {" 45 ", 45}, {"+7", 7}};
+    for (const auto &b : buenos) {
+        SCOPED_TRACE(b.texto);
+        cargo(codigo);
+        Tclientes f(*cli, *tipos);
+        f.CargoForm();
+        f.txtDiasCredito->setText(QLatin1String(b.texto));
+        dialogos.clear();
+        f.ok->click();
+        ASSERT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+        ::clientes otro(db(), db());
+        ASSERT_TRUE(otro.cargo_por_id(codigo, true));
+        EXPECT_EQ(otro.diasCredito, b.dias);
+    }
+}
+
 // An adenda longer than one stored line is kept in several rows; opened
 // and accepted again (to change the days of credit, say) it shows and
 // stores the text as typed: no line break where a row ends, none added.
