@@ -391,14 +391,16 @@ EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre), deci
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-bool EditImporte::legible() const
+bool legible(const QString &texto, int decimales)
 {
-    const QString t = text().trimmed();
+    const QString t = texto.trimmed();
     if (t.isEmpty())
         return true;
-    const QString decimales = decimales_ > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales_) : QString();
-    return QRegularExpression(QStringLiteral("^-?\\d{1,15}") + decimales + u'$').match(t).hasMatch();
+    const QString fraccion = decimales > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales) : QString();
+    return QRegularExpression(QStringLiteral("^-?\\d{1,15}") + fraccion + u'$').match(t).hasMatch();
 }
+
+bool EditImporte::legible() const { return kit::legible(text(), decimales_); }
 
 QString EditImporte::importe() const
 {

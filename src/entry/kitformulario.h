@@ -141,6 +141,11 @@ public:
     void setFecha(const QDate &fecha);
 };
 
+// Whether a typed text reads as an amount: blank, or an optional minus sign
+// and at most 15 digits with at most `decimales` decimals after a point
+// ("1500,50" does not: the decimal point is "."; nor does "1e5").
+bool legible(const QString &texto, int decimales);
+
 // An amount edit, right-aligned. It keeps whatever the clerk types: a text
 // that is no amount is refused by the form's OK with its message
 // (Chequeos::legible), never dropped unseen while typing.
@@ -152,9 +157,8 @@ public:
     QString importe() const;
     // From plain decimal text.
     void setImporte(const QString &importe);
-    // Whether the text reads as an amount: blank, or an optional minus sign
-    // and at most 15 digits with at most `decimales` decimals after a point
-    // ("1500,50" does not: the decimal point is ".").
+    // Whether the text reads as an amount with the edit's decimals (the
+    // free function legible).
     bool legible() const;
 
 private:

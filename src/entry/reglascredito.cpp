@@ -184,9 +184,12 @@ std::optional<kit::Falla> chequeo_linea_credito(const EntradaLineaCredito &e, co
         .exijo([&] { return !e.tipoCFE.isEmpty(); }, QStringLiteral("cboTipoCFE"), QStringLiteral("Falta Tipo CFE"))
         .exijo([&] { return e.factura > 0; }, QStringLiteral("cboFacturas"), QStringLiteral("Falta factura"));
     // The checks run in primera(): what they read lives until then.
-    const auto positivo = [](const QString &t) {
+    // Typed as the amount edits take it: "1e2" or a number past 15 digits is
+    // no amount typed, however the exact type would read it.
+    const auto escrito = [](const QString &t) { return kit::legible(t, kDecimalesPrecio); };
+    const auto positivo = [&](const QString &t) {
         const std::optional<Dinero> x = importe_tecleado(t.trimmed());
-        return x && x->signo() > 0;
+        return escrito(t) && x && x->signo() > 0;
     };
     const Dinero cantidad = tecleado(e.cantidad.trimmed());
     const Dinero conIva = con_iva_al_centesimo(tecleado(e.importe.trimmed()), dinero(tasa));
@@ -199,7 +202,7 @@ std::optional<kit::Falla> chequeo_linea_credito(const EntradaLineaCredito &e, co
             .exijo(
                 [&] {
                     const std::optional<Dinero> x = importe_tecleado(e.cantidad.trimmed());
-                    return x && x->signo() >= 0;
+                    return escrito(e.cantidad) && x && x->signo() >= 0;
                 },
                 QStringLiteral("txtCantidad"), QStringLiteral("Cantidad incorrecta"))
             .exijo([&] { return cantidad.signo() <= 0 || (saldo.cantidad - cantidad).signo() >= 0; },

@@ -65,18 +65,22 @@ CamposPago campos_de_pago(const QString &documento)
 
 std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
 {
-    const auto numero = [](const QString &t) {
-        bool ok = false;
-        Dinero::de_texto(t.trimmed(), &ok);
-        return ok && !t.trimmed().isEmpty();
+    // Read as the amount edits read: the amount is kept with 2 decimals and
+    // the rate with kDecimalesCambio, so more of them would be dropped
+    // unseen, and "1e5" or a number past 15 digits is no amount typed.
+    const auto numero = [](const QString &t, int decimales) {
+        return !t.trimmed().isEmpty() && kit::legible(t, decimales);
     };
     // An instrument pays something: a cheque of nothing, or of less than
     // nothing, is no payment.
-    const auto positivo = [&](const QString &t) { return numero(t) && Dinero::de_texto(t.trimmed()).signo() > 0; };
+    const auto positivo = [&](const QString &t, int decimales) {
+        return numero(t, decimales) && Dinero::de_texto(t.trimmed()).signo() > 0;
+    };
     return kit::Chequeos()
         .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"),
                QStringLiteral("Debe seleccionar un documento"))
-        .exijo([&] { return positivo(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
+        .exijo([&] { return positivo(e.importe, 2); }, QStringLiteral("edtImporte"),
+               QStringLiteral("Error en el importe"))
         // An amount of no currency would be stored as currency 0 and counted
         // one to one in the receipt's, whatever was received; the dialog
         // opens without one while the receipt has none chosen.
@@ -84,7 +88,7 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
         // The rate is asked for because the instrument is in another
         // currency: at a rate of nothing its amount would count as if it
         // were in the receipt's currency.
-        .exijo([&] { return !e.conCambio || positivo(e.cambio); }, QStringLiteral("edtTipoCambio"),
+        .exijo([&] { return !e.conCambio || positivo(e.cambio, kDecimalesCambio); }, QStringLiteral("edtTipoCambio"),
                QStringLiteral("Error en el tipo de cambio"))
         .exijo(
             [&] {

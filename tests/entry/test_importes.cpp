@@ -158,7 +158,7 @@ TEST_P(ImportesTest, TheCreditNoteLineRefusesUnreadableNumbers)
         {&EntradaLineaCredito::cantidad, "txtCantidad", "Cantidad incorrecta"},
     };
     for (const auto &c : casos)
-        for (const char *malo : {"abc", "1,5"}) {
+        for (const char *malo : {"abc", "1,5", "1e2", "1234567890123456"}) {
             SCOPED_TRACE(std::string(c.control) + " <- " + malo);
             EntradaLineaCredito e = bueno;
             e.*c.campo = QString::fromLatin1(malo);

@@ -794,6 +794,14 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
         // amount as if it were in the receipt's currency.
         {"100", "0.0000", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
         {"100", "-39.875", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
+        // Read as every amount edit reads: no exponent, no more digits than
+        // an amount holds, and no decimals the instrument would drop unseen
+        // (it keeps 2 for the amount, 4 for the rate).
+        {"1e2", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        {"100.555", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        {"1234567890123456", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        {"100", "4e1", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
+        {"100", "39.87512", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
         {"100", "39.875", "31/06/2024", "fecha de Vencimiento Invalida", "mskVencimiento"},
     };
     for (const auto &c : chequeos) {
