@@ -8,6 +8,7 @@
 #include "masterdata/tipo_de_cambio.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -38,7 +39,10 @@ double valor_de(const QString &texto) { return leo_numero(texto).value_or(0); }
 std::optional<double> leo_numero(const QString &texto)
 {
     const QString t = texto.trimmed();
-    if (t.isEmpty())
+    // Digits with the decimal point and nothing else: the C locale would
+    // also read an exponent, so a rate typed "4e1" would be one of 40.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!decimal.match(t).hasMatch())
         return std::nullopt;
     // The decimal point only: the C locale would otherwise skip a comma as
     // a thousands separator, so a rate typed "39,875" would read 39875.

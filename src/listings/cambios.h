@@ -40,7 +40,7 @@ struct LineaCambio {
 };
 
 // A number typed with the decimal point, blanks around allowed; nullopt for
-// anything else (an empty text included).
+// anything else (an exponent or an empty text included).
 std::optional<double> leo_numero(const QString &texto);
 
 // The rates stored for a day: the four dollar rates with 4 decimals in 10

@@ -136,6 +136,13 @@ TEST(ChequeoCambios, RefusesInOrderBeforeAnythingIsStored)
          "Unidad Reajustable incorrecta"},
         {"selling negative", [](CambiosDia &d) { d.venta = QStringLiteral("-1"); }, "dolarventa",
          "Dolar Vendedor FDO BCU Incorrecto"},
+        // Nor is an exponent: "4e1" would be a rate of 40.
+        {"buying with an exponent", [](CambiosDia &d) { d.compra = QStringLiteral("4e1"); }, "dolarcompra",
+         "Dolar Comprador FDO BCU Incorrecto"},
+        {"arbitrage with an exponent", [](CambiosDia &d) { d.arbitrajes[1].second = QStringLiteral("5.25E0"); },
+         "arbitrajes", "Arbitraje de REAL BRASILERO incorrecto", 1},
+        {"unit with an exponent", [](CambiosDia &d) { d.ur = QStringLiteral("1.65e3"); }, "ur",
+         "Unidad Reajustable incorrecta"},
         {"selling below buying",
          [](CambiosDia &d) {
              d.compra = QStringLiteral("40.5");

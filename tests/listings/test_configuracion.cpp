@@ -65,6 +65,7 @@ TEST(ConfiguracionGeneral, NumbersAreWholeAndAtLeastOneCheckedInOrder)
     EXPECT_EQ(leo_comision(QStringLiteral(" 2.5")), 2.5);
     EXPECT_EQ(leo_comision(QStringLiteral("2,5")), std::nullopt);
     EXPECT_EQ(leo_comision(QStringLiteral("1,250")), std::nullopt);
+    EXPECT_EQ(leo_comision(QStringLiteral("2e1")), std::nullopt);
     // A percentage of what each receipt line collects.
     EXPECT_EQ(leo_comision(QStringLiteral("100")), 100.0);
     EXPECT_EQ(leo_comision(QStringLiteral("-2.5")), std::nullopt);
