@@ -754,7 +754,9 @@ void Tdef_com::BitBtn1Click()
 {
     bool ok = false;
     const Dinero v = Dinero::de_texto(valor->text().trimmed(), &ok);
-    // A percentage of what the line collects, as the company's own rate.
+    // A percentage of what the line collects, as the company's own rate;
+    // typed as the amount boxes take it ("1e1" is no rate).
+    ok = ok && kit::legible(valor->text(), kDecimalesPrecio);
     if (kit::rechazo(this, kit::Chequeos()
                                .exijo([&] { return ok && !valor->text().trimmed().isEmpty() && v >= 0 && v <= 100; },
                                       valor, QStringLiteral("Valor incorrecto"))

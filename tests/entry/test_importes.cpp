@@ -102,7 +102,7 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
         {"edtTipoCambio", pago, "ok", "Error en el tipo de cambio", {"abc", "39,5"}},
         // A commission is a percentage of what the line collects: neither
         // below nothing nor above the whole of it.
-        {"valor", comision, "BitBtn1", "Valor incorrecto", {"abc", "1,5", "-1.5", "100.01"}},
+        {"valor", comision, "BitBtn1", "Valor incorrecto", {"abc", "1,5", "-1.5", "100.01", "1e1"}},
         {"imponible", lineaDeResguardo, "Aceptar", "Importe incorrecto", {"abc", "1000,50", "10.001"}},
         {"tasa", lineaDeResguardo, "Aceptar", "La tasa debe ser mayor que 0 y menor o igual que 100", {"abc", "2,5"}},
         {"cantidad", itemRemito, "Aceptar", "Cantidad incorrecta", {"abc", "2,5", "1.2345"}},
