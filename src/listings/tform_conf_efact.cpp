@@ -117,6 +117,13 @@ bool numero_o_vacio(const QLineEdit *e, bool esPuerto = false)
     return t.trimmed().isEmpty() || (esPuerto ? leo_puerto(t) : leo_entero(t)).has_value();
 }
 
+// The branch the CAE ranges are asked for: a number, or none.
+kit::Chequeos &sucursal_legible(kit::Chequeos &&chequeos, const QLineEdit *sucursal)
+{
+    return chequeos.exijo([sucursal] { return numero_o_vacio(sucursal); }, sucursal,
+                          QStringLiteral("Sucursal para CAE incorrecta"));
+}
+
 // The status lines of the mail tests, in the temporary folder; a failed
 // write is of no consequence.
 void guardo_estado_ssl(const QStringList &lineas)
@@ -444,9 +451,7 @@ void Tform_conf_eFact::btnOKClick()
                          .exijo(lleno(txtCodigoPostal), txtCodigoPostal, QStringLiteral("Codigo postal incorrecto"))
                          .primera()))
         return;
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([this] { return numero_o_vacio(edtSucursalParaCae); }, edtSucursalParaCae,
-                                      QStringLiteral("Sucursal para CAE incorrecta"))
+    if (kit::rechazo(this, sucursal_legible(kit::Chequeos(), edtSucursalParaCae)
                                .exijo([this] { return numero_o_vacio(txtAnchoRenglon); }, txtAnchoRenglon,
                                       QStringLiteral("Ancho renglon incorrecto"))
                                .exijo([this] { return numero_o_vacio(puerto, true); }, puerto,
@@ -489,10 +494,7 @@ void Tform_conf_eFact::SpeedButton1Click()
 {
     exijo_sin_transaccion(QStringLiteral("La descarga de CAE"));
     // A branch typed that is no number would ask for the ranges of branch 0.
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([this] { return numero_o_vacio(edtSucursalParaCae); }, edtSucursalParaCae,
-                                      QStringLiteral("Sucursal para CAE incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, sucursal_legible(kit::Chequeos(), edtSucursalParaCae).primera()))
         return;
     THttpsClient http;
     http.Timeout = TiempoEspera;
