@@ -36,6 +36,40 @@ protected:
         linea_nota(b, 1, 1000);
         n->adenda << QStringLiteral("Bonificacion acordada.");
     }
+    // Note 1 of the RUT client, of 122 (100 and its VAT) on an invoice of
+    // 1000, saved: what paper debit notes may charge of it.
+    void nota_de_122()
+    {
+        a = factura_guardada({1000});
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        linea_nota(a, -1, 100);
+        ASSERT_TRUE(n->salvo());
+    }
+    // Another live note stored as such, in pesos.
+    void otra_nota(int codigo, int numero, const char *tipo, int cliente, const char *total)
+    {
+        exec(db(),
+             QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
+                            "moneda, total, anulado) values (%1, %2, '%3', '', '2024-04-30', %4, 'X', 858, %5, 0)")
+                 .arg(codigo)
+                 .arg(numero)
+                 .arg(QLatin1String(tipo))
+                 .arg(cliente)
+                 .arg(QLatin1String(total)));
+    }
+    // The notes a paper debit note of the client may charge: only note 1,
+    // with that much left; nothing: none.
+    void espero_libre(int cliente, const char *libre)
+    {
+        const orv::FilasLista lista = n->cargo_lista_Creditos({}, kFecha, 9, 858, cliente);
+        if (!libre) {
+            EXPECT_TRUE(lista.isEmpty());
+            return;
+        }
+        ASSERT_EQ(lista.size(), 1);
+        EXPECT_EQ(lista.at(0).textos.value(0).trimmed(), QLatin1String("1"));
+        EXPECT_EQ(lista.at(0).textos.value(3).trimmed(), QLatin1String(libre));
+    }
     int a = 0, b = 0;
 };
 ORV_DB_TEST_SUITE(CreditoDocTest);
@@ -547,10 +581,8 @@ TEST_P(CreditoDocTest, TheVatInMemoryTakesTheRatesOfTheNotesDate)
 
 TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
 {
-    a = factura_guardada({1000});
-    nueva_nota(QStringLiteral("112"), clienteRut);
-    linea_nota(a, -1, 100);
-    ASSERT_TRUE(n->salvo());
+    nota_de_122();
+    ASSERT_FALSE(HasFatalFailure());
     // 122 less 20 of debit note 7 and 30 of debit note 8.
     exec(db(), "insert into TR000056 (numero, item, credito, importe) values (7, 1, 1, 20)");
     exec(db(), "insert into TR000056 (numero, item, credito, importe) values (8, 1, 1, 30)");
@@ -585,10 +617,8 @@ namespace {
 
 TEST_P(CreditoDocTest, WhatAnAnnulledDebitNoteChargedIsFreeForPaperDebitNotesAgain)
 {
-    a = factura_guardada({1000});
-    nueva_nota(QStringLiteral("112"), clienteRut);
-    linea_nota(a, -1, 100);
-    ASSERT_TRUE(n->salvo());
+    nota_de_122();
+    ASSERT_FALSE(HasFatalFailure());
     // Of the note's 122, debit note 7 charged 22 and debit note 8 100.
     exec(db(), "insert into TR000056 (numero, item, credito, importe) values (7, 1, 1, 22)");
     exec(db(), "insert into TR000056 (numero, item, credito, importe) values (8, 1, 1, 100)");
@@ -606,41 +636,27 @@ TEST_P(CreditoDocTest, WhatAnAnnulledDebitNoteChargedIsFreeForPaperDebitNotesAga
                            .arg(clienteRut)
                            .arg(QLatin1String(anulado)));
         EXPECT_EQ(n->calculo_saldo(1, 0).texto(2), QLatin1String(c.libre ? c.libre : "0.00"));
-        const orv::FilasLista lista = n->cargo_lista_Creditos({}, kFecha, 9, 858, clienteRut);
-        if (!c.libre) {
-            EXPECT_TRUE(lista.isEmpty());
-            continue;
-        }
-        ASSERT_EQ(lista.size(), 1);
-        EXPECT_EQ(lista.at(0).textos.value(3).trimmed(), QLatin1String(c.libre));
+        espero_libre(clienteRut, c.libre);
     }
 }
 
 TEST_P(CreditoDocTest, ANoteWithoutNumberIsNotOfferedToPaperDebitNotes)
 {
-    a = factura_guardada({1000});
-    nueva_nota(QStringLiteral("112"), clienteRut);
-    linea_nota(a, -1, 100);
-    ASSERT_TRUE(n->salvo());
+    nota_de_122();
+    ASSERT_FALSE(HasFatalFailure());
     // A note of the client still without number: a debit line could name
     // it only as 0, which every such note shares.
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (100, 0, '112', '', '2024-04-30', %1, 'X', 858, 50, 0)")
-                   .arg(clienteRut));
+    otra_nota(100, 0, "112", clienteRut, "50");
     EXPECT_EQ(orv::titulos(n->cargo_lista_Creditos({}, kFecha, 9, 858, clienteRut)), QStringList{"1"});
 }
 
 TEST_P(CreditoDocTest, WhatIsLeftOfANoteIsItsClientsWhenAnotherClientsNoteSharesItsNumber)
 {
-    a = factura_guardada({1000});
-    nueva_nota(QStringLiteral("112"), clienteRut);
-    linea_nota(a, -1, 100);
-    ASSERT_TRUE(n->salvo());
+    nota_de_122();
+    ASSERT_FALSE(HasFatalFailure());
     // The other client's note 1 is of another type (61), and that client's
     // debit note 7 charged 50 of it.
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (100, 1, '102', '', '2024-04-30', %1, 'Y', 858, 61, 0)")
-                   .arg(clienteCedula));
+    otra_nota(100, 1, "102", clienteCedula, "61");
     exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
                               "(7, '2024-05-02', %1, 858, 50, 0)")
                    .arg(clienteCedula));
@@ -651,9 +667,7 @@ TEST_P(CreditoDocTest, WhatIsLeftOfANoteIsItsClientsWhenAnotherClientsNoteShares
     } casos[] = {{clienteRut, "122.00"}, {clienteCedula, "11.00"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.cliente);
-        const orv::FilasLista lista = n->cargo_lista_Creditos({}, kFecha, 9, 858, c.cliente);
-        ASSERT_EQ(lista.size(), 1);
-        EXPECT_EQ(lista.at(0).textos.value(3).trimmed(), QLatin1String(c.libre));
+        espero_libre(c.cliente, c.libre);
     }
 }
 
