@@ -21,8 +21,6 @@ const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
 
 QString fijo(double v, int decimales, int ancho) { return QString::number(v, 'f', decimales).rightJustified(ancho); }
 
-double redondeo4(double v) { return std::round(v * 10000.0) / 10000.0; }
-
 // An empty text counts as 0; any other must be a number.
 bool vacio_o_positivo(const QString &texto)
 {
@@ -127,7 +125,7 @@ void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d)
     for (const auto &[clave, texto] : dolares) {
         const double v = valor_de(texto);
         if (v != 0)
-            tc.alta(fecha, clave, redondeo4(v));
+            tc.alta(fecha, clave, v); // the dollar's rates are kept with 4 decimals
     }
     for (const auto &[moneda, texto] : d.arbitrajes)
         if (!texto.trimmed().isEmpty())
