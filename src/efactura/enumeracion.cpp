@@ -46,8 +46,10 @@ QString con_guiones(const QString &yyyymmdd)
 // numbered", and would keep its document from ever being numbered. Its
 // numbers go out with these bounds as their CAE's too: the writer refuses a
 // CAE range a CFE cannot carry, and the document would stay numbered unsent.
-int primer_numero(const ENumeracion::TCae &c) { return std::max(c.NroDesde, 1); }
-int ultimo_numero(const ENumeracion::TCae &c) { return std::min(c.NroHasta, esquema_cfe::kNumeroMaximo); }
+int primer_numero(int desde) { return std::max(desde, 1); }
+int ultimo_numero(int hasta) { return std::min(hasta, esquema_cfe::kNumeroMaximo); }
+int primer_numero(const ENumeracion::TCae &c) { return primer_numero(c.NroDesde); }
+int ultimo_numero(const ENumeracion::TCae &c) { return ultimo_numero(c.NroHasta); }
 
 QString sin_cae(const QString &tipo)
 {
@@ -242,8 +244,9 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
         Dat.NroDoc = r.numero;
         Dat.CaeId = r.CaeId;
         if (!Dat.CaeId.isEmpty()) {
-            Dat.CaeDesde = r.CaeDesde;
-            Dat.CaeHasta = r.CaeHasta;
+            // An older release registered the stored bounds of such a range.
+            Dat.CaeDesde = primer_numero(r.CaeDesde);
+            Dat.CaeHasta = ultimo_numero(r.CaeHasta);
             Dat.venc = r.CaeVenc;
         } else if (const TCae *c = Doy_Cae_Por_Tipo_y_Numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat.Fecha)) {
             Dat.CaeId = c->IdCae;

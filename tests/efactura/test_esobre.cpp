@@ -489,7 +489,8 @@ TEST_P(SobreTest, MailFailingAfterTheRegisterKeepsTheAnswerRegistered)
 // carry, and the document goes out with that part of the range as its CAE's:
 // with the stored bounds the writer would refuse it once numbered. So does
 // a document registered, before the register kept the CAE, under such a
-// range.
+// range, and one whose register row keeps the stored bounds it was claimed
+// under by an older release.
 TEST_P(SobreTest, ADocumentNumberedFromARangeStoredPastTheCfeNumbersGoesOut)
 {
     config->dirPdf.clear();
@@ -500,10 +501,20 @@ TEST_P(SobreTest, ADocumentNumberedFromARangeStoredPastTheCfeNumbersGoesOut)
         bool suyo; // the number taken is the document's own, registered without its CAE
         int numero;
         QStringList cae; // DNro, HNro as posted
+        bool conCae = false; // the document's own row keeps the range's stored bounds
     } casos[] = {
         {"stored from 0", 0, 100000, 0, false, 1, {"1", "100000"}},
         {"stored past seven digits", 9999998, 10000005, 9999998, false, 9999999, {"9999998", "9999999"}},
         {"stored from 0, the document registered without its CAE", 0, 100000, 5, true, 5, {"1", "100000"}},
+        {"stored from 0, the document registered with those bounds", 0, 100000, 5, true, 5, {"1", "100000"}, true},
+        {"stored past seven digits, registered with those bounds",
+         9999990,
+         10000005,
+         9999995,
+         true,
+         9999995,
+         {"9999990", "9999999"},
+         true},
     };
     int codigo = 40;
     for (const auto &c : casos) {
@@ -512,7 +523,16 @@ TEST_P(SobreTest, ADocumentNumberedFromARangeStoredPastTheCfeNumbersGoesOut)
         exec(db(), QStringLiteral("delete from DGI00002"));
         exec(db(),
              QStringLiteral("update DGI00005 set nro_inicio = %1, nro_fin = %2 where 1=1").arg(c.desde).arg(c.hasta));
-        if (c.suyo)
+        if (c.suyo && c.conCae)
+            exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, TipoDoc, CodigoDoc, CaeId, "
+                                      "CaeDesde, CaeHasta, CaeVenc) "
+                                      "values ('111', 'A', %1, 'F', %2, '%3', %4, %5, '2030-12-31')")
+                           .arg(c.tomado)
+                           .arg(codigo)
+                           .arg(QLatin1String(kCae))
+                           .arg(c.desde)
+                           .arg(c.hasta));
+        else if (c.suyo)
             exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, TipoDoc, CodigoDoc) "
                                       "values ('111', 'A', %1, 'F', %2)")
                            .arg(c.tomado)
@@ -529,7 +549,9 @@ TEST_P(SobreTest, ADocumentNumberedFromARangeStoredPastTheCfeNumbersGoesOut)
         // A claim keeps them in the register for a sending again; the
         // document's own row is left as it was.
         EXPECT_EQ(filas(QStringLiteral("select CaeDesde, CaeHasta from DGI00002 where numero = %1").arg(c.numero)),
-                  QStringList{c.suyo ? QStringLiteral("~|~") : c.cae.join(u'|')});
+                  QStringList{c.conCae ? QStringLiteral("%1|%2").arg(c.desde).arg(c.hasta)
+                              : c.suyo ? QStringLiteral("~|~")
+                                       : c.cae.join(u'|')});
         ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
         QDomDocument sobreDom;
         ASSERT_TRUE(sobreDom.setContent(ws->last(Route::EDoc).envelopeBytes));
