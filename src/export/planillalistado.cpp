@@ -36,6 +36,13 @@ TCelda &nueva(TCeldas &celdas, int columna, int fila)
 
 bool mayor_que_entero(const std::optional<orv::NumeroMostrado> &n) { return n && n->valor > Dinero(2147483647); }
 
+// A long code: a number past 2147483647 shown bare. An amount shows its cents
+// or its thousands, and stays a number like the others of its column.
+bool codigo_largo(const std::optional<orv::NumeroMostrado> &n)
+{
+    return mayor_que_entero(n) && n->decimales == 0 && !n->agrupado;
+}
+
 } // namespace
 
 QString ExportoListaAPlanilla(const orv::Listado &lista, const QStringList &cabeceras, const QString &titulo,
@@ -71,7 +78,7 @@ QString ExportoListaAPlanilla(const orv::Listado &lista, const QStringList &cabe
                 const std::optional<orv::NumeroMostrado> n = orv::leo_numero_mostrado(texto);
                 // Long codes stay whole, and leading zeros stay; a number
                 // such as 0.50 is a number.
-                if (mayor_que_entero(n) || (texto.trimmed().startsWith(u'0') && !(n && !n->ceros_a_la_izquierda)))
+                if (codigo_largo(n) || (texto.trimmed().startsWith(u'0') && !(n && !n->ceros_a_la_izquierda)))
                     c.formato = QStringLiteral("@");
             }
             c.Contenido = texto;

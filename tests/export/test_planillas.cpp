@@ -162,6 +162,33 @@ TEST_F(PlanillaTest, ListaSimpleLosImportesGrandesConSusDecimales)
     compruebo(celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(l))), esperadas);
 }
 
+// In the list with its title a long whole number is a code kept as text, but
+// an amount above 2147483647, shown with its cents or its thousands, is a
+// number like the smaller amounts of its column.
+TEST_F(PlanillaTest, ListaConTituloLosImportesGrandesSonNumeros)
+{
+    struct Caso {
+        const char *texto;
+        Esperada celda;
+    };
+    const Caso casos[] = {
+        {"2147483648", {"A5", "s", "2147483648", "@"}},
+        {"3,000,000,000", {"A6", "n", 3000000000.0, "#,##0"}},
+        {"2,500,000,000.75", {"A7", "n", 2500000000.75, "#,##0.00"}},
+        {"3000000000.5", {"A8", "n", 3000000000.5, "0.0"}},
+        {"2147483647.99", {"A9", "n", 2147483647.99, "0.00"}},
+        {"100.25", {"A10", "n", 100.25, "0.00"}},
+    };
+    orv::Listado l;
+    l.agrego_columna("Total");
+    QList<Esperada> esperadas;
+    for (const Caso &c : casos) {
+        l.agrego_fila({c.texto});
+        esperadas << c.celda;
+    }
+    compruebo(celdas_de(leo_xlsx(ExportoListaAPlanilla(l, {}, "Titulo"))), esperadas);
+}
+
 // The lists show their dates day first whatever the desktop's order, so on
 // a desktop whose dates go month first the 5th of November is still that
 // day (not the 11th of May), and the 31st of December still a date.
