@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/numeros.h"
 #include "common/pagebuffer.h"
+#include "common/tformatsettings.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -26,6 +27,17 @@ bool es_clave_dolar(const QString &moneda)
     return moneda == kCompra || moneda == kCompraB || moneda == u"Venta" || moneda == u"VentaB";
 }
 constexpr double kURSinDatos = 200;
+
+// A rate as the report shows it: as stored, the dollar's with their four
+// decimals and an arbitrage with the six it may keep; never fewer than four.
+QString valor_de_reporte(double valor)
+{
+    QString t = FormatFloat(QStringLiteral("#,##0.000000"), valor);
+    const qsizetype coma = t.lastIndexOf(FormatSettings().DecimalSeparator);
+    while (coma >= 0 && t.size() - coma - 1 > 4 && t.endsWith(u'0'))
+        t.chop(1);
+    return t.rightJustified(15);
+}
 
 } // namespace
 
@@ -171,9 +183,7 @@ void tipo_de_cambio::reporte(const QDateTime &fecha)
     pagina.SetVarVal(QStringLiteral("Fecha"), fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
     abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha), " order by moneda"});
     while (!cons.Eof()) {
-        pagina.SetVarVal(
-            cons.FieldByName("moneda").AsString(),
-            FormatFloat(QStringLiteral("#,##0.0000"), cons.FieldByName("valor").AsFloat()).rightJustified(15));
+        pagina.SetVarVal(cons.FieldByName("moneda").AsString(), valor_de_reporte(cons.FieldByName("valor").AsFloat()));
         cons.Next();
     }
     cons.Close();

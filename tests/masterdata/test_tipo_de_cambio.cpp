@@ -151,7 +151,7 @@ TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
     ASSERT_TRUE(QDir::setCurrent(tempDir()));
     QFile plantilla(QDir(tempDir()).filePath("cambios.html"));
     ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
-    plantilla.write("<p><#fecha></p><p>C=<#Compra></p><p>E=<#EURO></p><p>V=<#Venta></p>\n");
+    plantilla.write("<p><#fecha></p><p>C=<#Compra></p><p>E=<#EURO></p><p>V=<#Venta></p><p>R=<#REAL></p>\n");
     plantilla.close();
 
     QUrl abierta;
@@ -164,6 +164,7 @@ TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
     tc.alta(dia, "Compra", 41234.5);
     tc.alta(dia, "EURO", 0.92);
     tc.alta(otroDia, "Venta", 50);
+    tc.alta(dia, "REAL", 5.923456); // an arbitrage keeps six decimals
     tc.reporte(dia);
     orv::setAbridor({});
     QDir::setCurrent(anterior);
@@ -178,6 +179,7 @@ TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
     EXPECT_TRUE(texto.contains("<p>05/03/2024</p>")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("C=41,234.5000")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("E=0.9200")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("R=5.923456")) << texto.toStdString(); // as stored, not cut to 5.9235
     EXPECT_TRUE(texto.contains("V=<#Venta>")) << texto.toStdString(); // another day's rate is not shown
 }
 
