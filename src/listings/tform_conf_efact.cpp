@@ -675,6 +675,16 @@ void Tform_conf_eFact::probarServerClick()
     std::unique_ptr<TEmail> &m = correo_;
     if (m && m->Connected())
         m->Disconnect();
+    // Only a port OK would store is tried: one past 65535 would reach
+    // another port, and a text that is no port the default one.
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return numero_o_vacio(puerto, true); }, puerto,
+                                      QStringLiteral("Puerto incorrecto"))
+                               .primera())) {
+        m.reset();
+        enviarprueba->setEnabled(false);
+        return;
+    }
     m = std::make_unique<TEmail>();
     m->Host = host->text();
     m->Port = leo_entero(puerto->text()).value_or(0);

@@ -970,6 +970,23 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).at(0).startsWith(QLatin1String("Exception message = ")));
     EXPECT_FALSE(f->enviarprueba->isEnabled());
+
+    // A port that OK refuses is not tried: one 65536 past the server's
+    // reached it as the same 16 bits, and a text that is no port reached
+    // the default one, so the test spoke of a port that is not the typed
+    // one and "Enviar prueba" mailed through it.
+    for (const QString &malo : {QString::number(smtp.port() + 65536), QString::number(smtp.port()) + u'a'}) {
+        SCOPED_TRACE(malo.toStdString());
+        f->puerto->setText(QString::number(smtp.port()));
+        dialogos.clear();
+        f->probarServer->click();
+        ASSERT_TRUE(f->enviarprueba->isEnabled()) << cuadros();
+        f->puerto->setText(malo);
+        dialogos.clear();
+        f->probarServer->click();
+        EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Puerto incorrecto")});
+        EXPECT_FALSE(f->enviarprueba->isEnabled());
+    }
 }
 
 } // namespace
