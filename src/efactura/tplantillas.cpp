@@ -9,6 +9,7 @@
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
+#include "report/fr3plantilla.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,6 +189,15 @@ std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
             QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
         if (p.TipoDoc.isEmpty() || b64.isEmpty() || !texto)
             return std::nullopt;
+        // Stored, a template the reports cannot read (one cut short, another
+        // program's file) would leave every CFE of its type without its PDF
+        // from then on.
+        try {
+            orv::fr3::Fr3Plantilla leida;
+            leida.cargo(*texto);
+        } catch (const EOrvError &) {
+            return std::nullopt;
+        }
         p.Plantilla = con_crlf(*texto);
         r.push_back(std::move(p));
     }

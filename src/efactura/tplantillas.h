@@ -59,7 +59,8 @@ void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms);
 // The templates of the service's XML text (one child per template with
 // TipoCFE and FR3 in base64); none when the text is no XML, goes past the
 // limits of leo_documento_xml, holds no template, or holds a child without
-// its type or with a text that is not base64.
+// its type, with a text that is not base64, or with a template the reports
+// cannot read.
 std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s);
 // Imports those templates and stores them; false, with nothing changed, when
 // leo_plantillas_servicio finds none. A store that fails raises and leaves

@@ -91,7 +91,8 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
         const char *otra :
         {"<Plantillas/>", "<Respuesta><ErrorCode>1</ErrorCode><ErrorMessage>x</ErrorMessage></Respuesta>",
          "<Plantillas><P><FR3>QUJD</FR3></P></Plantillas>",
-         "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>QUJD</FR3></P><P><TipoCFE>101</TipoCFE><FR3>#!</FR3></P></Plantillas>"}) {
+         "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>PFRmcnhSZXBvcnQvPg==</FR3></P><P><TipoCFE>101</TipoCFE><FR3>#!</FR3></P>"
+         "</Plantillas>"}) {
         EXPECT_FALSE(salvo_plantilla(p, QLatin1String(otra), nullptr)) << otra;
         EXPECT_EQ(p.Count(), 1);
         EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("999"));
@@ -100,25 +101,72 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
 
     const QString xml = QStringLiteral("<Plantillas><P><TipoCFE>111</TipoCFE><FR3>%1</FR3></P>"
                                        "<P><TipoCFE> 000 </TipoCFE><FR3>%2</FR3></P></Plantillas>")
-                            .arg(QString::fromLatin1(QByteArray("factura").toBase64()),
-                                 QString::fromLatin1(QByteArray("defecto").toBase64()));
+                            .arg(QString::fromLatin1(QByteArray("<TfrxReport Name=\"factura\"/>").toBase64()),
+                                 QString::fromLatin1(QByteArray("<TfrxReport Name=\"defecto\"/>").toBase64()));
     ASSERT_TRUE(salvo_plantilla(p, xml, nullptr));
     p.cargo();
     ASSERT_EQ(p.Count(), 2);
     EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("111"));
     // Imported with CR LF, stored so, and given another at the reload.
-    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("factura\r\n\r\n"));
+    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("<TfrxReport Name=\"factura\"/>\r\n\r\n"));
     EXPECT_EQ(p.get_item(1)->TipoDoc, QStringLiteral("000"));
-    EXPECT_EQ(p.get_item(1)->Plantilla, QByteArray("defecto\r\n\r\n"));
+    EXPECT_EQ(p.get_item(1)->Plantilla, QByteArray("<TfrxReport Name=\"defecto\"/>\r\n\r\n"));
 
     // A store that fails keeps what is held as what is stored.
     exec(db(), QStringLiteral("drop table DGI00017"));
-    const QString otra = QStringLiteral("<Plantillas><P><TipoCFE>101</TipoCFE><FR3>QUJD</FR3></P></Plantillas>");
+    const QString otra =
+        QStringLiteral("<Plantillas><P><TipoCFE>101</TipoCFE><FR3>PFRmcnhSZXBvcnQvPg==</FR3></P></Plantillas>");
     EXPECT_ANY_THROW(salvo_plantilla(p, otra, nullptr));
     ASSERT_EQ(p.Count(), 2);
     EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("111"));
-    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("factura\r\n\r\n"));
+    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("<TfrxReport Name=\"factura\"/>\r\n\r\n"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00016")).toInt(), 2);
+}
+
+// A template the reports cannot read would leave every CFE of its type
+// without its PDF from then on: a set holding one is refused whole and the
+// stored templates stay, as they stay for an answer that is no set at all.
+TEST_P(TPlantillasTest, AnImportWithATemplateNoReportCanReadChangesNothing)
+{
+    TPlantillas p(db());
+    TPlantilla *v = p.add();
+    v->TipoDoc = QStringLiteral("111");
+    v->Plantilla = "<TfrxReport Name=\"vieja\"/>";
+    p.salvo();
+    const QByteArray buena = plantilla_instalada(QStringLiteral("111"));
+    ASSERT_FALSE(buena.isEmpty());
+    const struct {
+        const char *nombre;
+        QByteArray plantilla;
+    } malas[] = {
+        {"cut short", buena.left(buena.size() / 2)},
+        {"a web page", "<html><body>Pagina no encontrada</body></html>"},
+        {"another program's file", QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")},
+    };
+    for (const auto &m : malas) {
+        SCOPED_TRACE(m.nombre);
+        const QString xml =
+            QStringLiteral("<Plantillas><P><TipoCFE>000</TipoCFE><FR3>%1</FR3></P>"
+                           "<P><TipoCFE>111</TipoCFE><FR3>%2</FR3></P></Plantillas>")
+                .arg(QString::fromLatin1(buena.toBase64()), QString::fromLatin1(m.plantilla.toBase64()));
+        EXPECT_FALSE(leo_plantillas_servicio(xml));
+        EXPECT_FALSE(salvo_plantilla(p, xml, nullptr));
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("<TfrxReport Name=\"vieja\"/>"));
+        TPlantillas guardadas(db());
+        guardadas.cargo();
+        ASSERT_EQ(guardadas.Count(), 1);
+        EXPECT_EQ(guardadas.get_item(0)->TipoDoc, QStringLiteral("111"));
+        EXPECT_EQ(guardadas.get_item(0)->Plantilla, QByteArray("<TfrxReport Name=\"vieja\"/>\r\n"));
+    }
+    // The same set with a template the reports read is taken.
+    const QString xml = QStringLiteral("<Plantillas><P><TipoCFE>000</TipoCFE><FR3>%1</FR3></P></Plantillas>")
+                            .arg(QString::fromLatin1(buena.toBase64()));
+    ASSERT_TRUE(salvo_plantilla(p, xml, nullptr));
+    TPlantillas guardadas(db());
+    guardadas.cargo();
+    ASSERT_EQ(guardadas.Count(), 1);
+    EXPECT_EQ(guardadas.get_item(0)->Plantilla, buena + "\r\n\r\n");
 }
 
 // MIME base64 may come in lines of 76 characters, and an indented XML answer

@@ -350,8 +350,8 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
     auto plantillas = [this] { return filas(QStringLiteral("select tipodoc from DGI00016 order by id")); };
     auto texto = [this](const char *tipo) { return *og->configEFact->plantillas->get_plantilla(QLatin1String(tipo)); };
 
-    ws->setTemplates(
-        {{QStringLiteral("111"), QByteArray("<Report factura/>")}, {QStringLiteral("000"), QByteArray("<Report/>")}});
+    ws->setTemplates({{QStringLiteral("111"), QByteArray("<TfrxReport Name=\"factura\"/>")},
+                      {QStringLiteral("000"), QByteArray("<TfrxReport/>")}});
     {
         auto f = pantalla();
         f->txtRut->setText(QStringLiteral("219999830019"));
@@ -361,10 +361,10 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
     }
     EXPECT_EQ(ws->last(R::Templates).param(QStringLiteral("rut")), QStringLiteral("219999830019"));
     EXPECT_EQ(plantillas(), (QStringList{"111", "000"}));
-    EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n"));
-    EXPECT_EQ(texto("101"), QByteArray("<Report/>\r\n")); // the default
+    EXPECT_EQ(texto("111"), QByteArray("<TfrxReport Name=\"factura\"/>\r\n"));
+    EXPECT_EQ(texto("101"), QByteArray("<TfrxReport/>\r\n")); // the default
     og->configEFact->plantillas->cargo();
-    EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n\r\n")); // read back
+    EXPECT_EQ(texto("111"), QByteArray("<TfrxReport Name=\"factura\"/>\r\n\r\n")); // read back
 
     // Any other answer is told and changes neither the stored templates nor
     // those held for printing.
@@ -385,6 +385,12 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
          "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"without its type", F::None, "<Plantillas><P><FR3>PFJlcG9ydC8+</FR3></P></Plantillas>",
          "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        // A template cut short: no CFE of its type would get its PDF.
+        {"template cut short", F::None,
+         "<Plantillas><P><TipoCFE>000</TipoCFE><FR3>PFRmcnhSZXBvcnQvPg==</FR3></P><P><TipoCFE>111</TipoCFE><FR3>"
+         "PFRmcnhSZXBvcnQgVmVyc2lvbj0iNC4zIj48VGZyeFJlcG9ydFBhZ2UgTmFtZT0iUGFnZTEiIFBhcGVyV2lkdGg9IjIxMCI="
+         "</FR3></P></Plantillas>",
+         "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"slow", F::Timeout, {}, "No se pudieron descargar las plantillas: "},
     };
     ws->setTimeoutHold(3000);
@@ -404,7 +410,7 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
         EXPECT_TRUE(errores.at(0).startsWith(QLatin1String(c.mensaje))) << errores.at(0).toStdString();
         EXPECT_TRUE(f->barra->isHidden());
         EXPECT_EQ(plantillas(), (QStringList{"111", "000"}));
-        EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n\r\n"));
+        EXPECT_EQ(texto("111"), QByteArray("<TfrxReport Name=\"factura\"/>\r\n\r\n"));
     }
 }
 
@@ -413,7 +419,7 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
 TEST_P(ConfEfactTest, TheTemplateRequestCarriesTheRutAsTyped)
 {
     using R = FakeEfactService::Route;
-    ws->setTemplates({{QStringLiteral("000"), QByteArray("<Report/>")}});
+    ws->setTemplates({{QStringLiteral("000"), QByteArray("<TfrxReport/>")}});
     for (const char *rut : {"2199 9983", "2199&suc=2", "2199#83001", "21?99/8300", "2199+9983"}) {
         SCOPED_TRACE(rut);
         ws->clearRequests();
@@ -432,7 +438,7 @@ TEST_P(ConfEfactTest, TheScreenClosedWhileTemplatesAreStoredWaitsForTheWholeSet)
 {
     // Large enough to take several rows each, so the bar moves while they
     // are written.
-    const QByteArray grande = "<Report>" + QByteArray(9000, 'x') + "</Report>";
+    const QByteArray grande = "<TfrxReport>" + QByteArray(9000, 'x') + "</TfrxReport>";
     ws->setTemplates({{QStringLiteral("111"), grande}, {QStringLiteral("101"), grande}});
     auto f = pantalla();
     f->show();
