@@ -78,7 +78,8 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     d.Sucursal_Codigo = config.sucursal;
     d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
     d.Forma_Pago = 2;
-    d.Fecha_Vencimiento = QDate::currentDate();
+    // Due the day it goes out, but never before the day it is dated.
+    d.Fecha_Vencimiento = std::max(QDate::currentDate(), d.fecha);
     lleno_emisor(d, config);
     lleno_receptor(d, cli, *v_.paises);
     if (es_exportacion(tipoCfe))

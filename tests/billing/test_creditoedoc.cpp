@@ -161,6 +161,27 @@ TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
     }
 }
 
+// A note falls due the day it is sent, but never before its own date: a
+// note dated ahead would go out, and print, due before it was issued.
+TEST_P(CreditoCfeTest, ANoteDatedAheadFallsDueOnItsOwnDate)
+{
+    const int a = factura_guardada({1000});
+    const QDate hoy = QDate::currentDate();
+    const struct {
+        QDate fecha, vence;
+    } casos[] = {{kFecha, hoy}, {hoy, hoy}, {hoy.addDays(1), hoy.addDays(1)}, {hoy.addDays(40), hoy.addDays(40)}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fecha.toString(Qt::ISODate).toStdString());
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        n->fecha = c.fecha.startOfDay();
+        linea_nota(a, 1, 100);
+        EDocumento d;
+        ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+        EXPECT_EQ(d.fecha, c.fecha);
+        EXPECT_EQ(d.Fecha_Vencimiento, c.vence);
+    }
+}
+
 TEST_P(CreditoCfeTest, LinesReferencesOfOtherSeriesAndTheRateOfTheDay)
 {
     const int a = factura_guardada({1000});
