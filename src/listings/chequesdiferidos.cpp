@@ -195,7 +195,7 @@ void celdas_cheques(TCeldas &celdas, const ChequesDiferidos &c, const QString &t
     const QStringList &t = cabeceras();
     for (int i = 0; i < t.size(); ++i)
         celdas.CeldaXColumnaFila(i, 2).Contenido = t[i];
-    const auto fila = [&celdas](int linea, const QStringList &textos) {
+    const auto fila = [&celdas](int linea, const QStringList &textos, bool cheque) {
         for (int i = 0; i < textos.size(); ++i) {
             if (textos[i].isEmpty())
                 continue;
@@ -204,17 +204,20 @@ void celdas_cheques(TCeldas &celdas, const ChequesDiferidos &c, const QString &t
             celda.Linea = linea;
             celda.Contenido = textos[i];
             // Bank, cheque, branch, drawer and account are kept as typed
-            // (an account number keeps its leading zeros).
+            // (an account number keeps its leading zeros); the due date is
+            // a date, day first whatever the desktop's order.
             if (i < 5)
                 celda.formato = QStringLiteral("@");
+            else if (cheque && i == 5)
+                celda.formato = QStringLiteral("dd/mm/aaaa");
         }
     };
     int linea = 3;
     const QMap<int, TotalOtraMoneda> otras = por_moneda(c);
     for (const FilaCheque &f : c.filas)
-        fila(linea++, textos_cheque(f, u'"' + fecha_dma(f.vencimiento) + u'"', otras));
+        fila(linea++, textos_cheque(f, fecha_dma(f.vencimiento), otras), true);
     for (const QStringList &t : filas_totales(c))
-        fila(linea++, t);
+        fila(linea++, t, false);
 }
 
 void datos_reporte_cheques(TReporteFr3 &reporte, const ChequesDiferidos &c, const QString &titulo)

@@ -51,8 +51,6 @@ QString nombre(const QHash<int, ClienteListado> &clientes, int codigo, const QSt
     return c != clientes.cend() && !c->nombre.isEmpty() ? c->nombre : guardado;
 }
 
-QString fecha_entre_comillas(const QDate &d) { return u'"' + fecha_dma(d) + u'"'; }
-
 } // namespace
 
 CalculoComisiones::CalculoComisiones(DBConn *fact, DBConn *clientesDb, bool porCantidad)
@@ -215,9 +213,9 @@ void celdas_comisiones(TCeldas &celdas, const Comisiones &c)
     int fila = 1;
     for (const FilaComision &f : c.filas) {
         const QStringList textos{QString::number(f.recibo),
-                                 fecha_entre_comillas(f.fecha),
+                                 fecha_dma(f.fecha),
                                  QString::number(f.factura),
-                                 fecha_entre_comillas(f.fechaFactura),
+                                 fecha_dma(f.fechaFactura),
                                  f.clienteFactura,
                                  texto_total_comisiones(f.importe),
                                  texto_total_comisiones(f.porcentaje),
@@ -227,9 +225,12 @@ void celdas_comisiones(TCeldas &celdas, const Comisiones &c)
             celda.Columna = i;
             celda.Linea = fila;
             celda.Contenido = textos[i];
-            // The client's name is a name even when it looks like a number.
+            // The client's name is a name even when it looks like a number;
+            // the dates are dates, day first whatever the desktop's order.
             if (i == 4)
                 celda.formato = QStringLiteral("@");
+            else if (i == 1 || i == 3)
+                celda.formato = QStringLiteral("dd/mm/aaaa");
         }
         ++fila;
     }

@@ -163,7 +163,7 @@ TEST_P(ChequesDiferidosTest, TheSpreadsheetAndThePrintCarryTheListsTotals)
     EXPECT_EQ(c.value("G3").toString(), QStringLiteral("IMPORTE U$S"));
     EXPECT_EQ(c.value("J3").toString(), QStringLiteral("OTRA MONEDA"));
     EXPECT_EQ(c.value("E4").toString(), QStringLiteral("00123"));
-    EXPECT_EQ(c.value("F4").toString(), QStringLiteral("\"01/06/2024\""));
+    EXPECT_EQ(c.value("F4").toString(), QStringLiteral("2024-06-01")); // a date, whatever the desktop's order
     EXPECT_EQ(c.value("H4").toDouble(), 20000);
     EXPECT_EQ(c.value("I4").toDouble(), 10);
     // The euro cheque: in neither the dollar nor the peso column.

@@ -370,8 +370,9 @@ TEST_P(ComisionesTest, TheSpreadsheetComputesAgainWithTheInvoicesClient)
     EXPECT_EQ(c.value("H1").toString(), QStringLiteral("VALOR"));
     // Row 4: receipt 14 of JUAN PEREZ on ACME's invoice.
     EXPECT_EQ(c.value("A4").toDouble(), 14);
-    EXPECT_EQ(c.value("B4").toString(), QStringLiteral("\"04/05/2024\""));
-    EXPECT_EQ(c.value("D4").toString(), QStringLiteral("\"02/05/2024\""));
+    // The dates as dates, whatever the desktop's order.
+    EXPECT_EQ(c.value("B4").toString(), QStringLiteral("2024-05-04"));
+    EXPECT_EQ(c.value("D4").toString(), QStringLiteral("2024-05-02"));
     EXPECT_EQ(c.value("E4").toString(), QStringLiteral("ACME URUGUAY SA"));
     EXPECT_EQ(c.value("F4").toDouble(), 100);
     EXPECT_EQ(c.value("G4").toDouble(), 2.5);
