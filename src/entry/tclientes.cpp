@@ -199,20 +199,31 @@ void Tclientes::okClick()
         cliente_.Nombre = n;
         cliente_.Direccion = direccion->text().trimmed();
     }
-    cliente_.diasCredito = leo_dias_credito(txtDiasCredito->text());
     QString adenda = memoAdenda->toPlainText();
     adenda.replace(u'\n', QStringLiteral("\r\n"));
-    cliente_.setAdenda(adenda);
-    cliente_.facturacion = facturacion->isChecked() ? 1 : 0;
-    cliente_.email = txtMail->text();
-    // A type the list does not offer shows none, and a drop-down list cannot
-    // be emptied by the clerk: with nothing chosen the client keeps its own
-    // (a new client has none).
-    if (tipo_doc_dgi->currentIndex() >= 0)
-        cliente_.TipoDocumentoDGI = doy_objeto_combo(tipo_doc_dgi);
+    const auto edito = [&] {
+        cliente_.diasCredito = leo_dias_credito(txtDiasCredito->text());
+        cliente_.setAdenda(adenda);
+        cliente_.facturacion = facturacion->isChecked() ? 1 : 0;
+        cliente_.email = txtMail->text();
+        // A type the list does not offer shows none, and a drop-down list
+        // cannot be emptied by the clerk: with nothing chosen the client
+        // keeps its own (a new client has none).
+        if (tipo_doc_dgi->currentIndex() >= 0)
+            cliente_.TipoDocumentoDGI = doy_objeto_combo(tipo_doc_dgi);
+    };
     bool salvado = false;
-    const bool sinExcepcion = muestro_error_y_sigo(QStringLiteral("No se pudo guardar el cliente: "),
-                                                   [&] { salvado = cliente_.salvo(true); });
+    const bool sinExcepcion = muestro_error_y_sigo(QStringLiteral("No se pudo guardar el cliente: "), [&] {
+        // An existing client's other data are not edited here: they are
+        // written as stored when the save is made, not as they were when
+        // the dialog opened.
+        if (alta) {
+            edito();
+            salvado = cliente_.salvo(true);
+        } else {
+            salvado = cliente_.salvo_sobre_lo_guardado(edito);
+        }
+    });
     if (!sinExcepcion)
         return;
     if (!salvado) {

@@ -265,21 +265,48 @@ bool clientes::salvo(bool conAdenda)
         salvo_en_transaccion(q.Database, Codigo, [&] {
             if (Codigo == 0)
                 Codigo = reservo_codigo_nuevo();
-            if (!TClienteFacturacion::salvo(conAdenda))
-                throw EOrvError(QStringLiteral("No se pudo guardar el cliente"));
-            // Updated in place: other software keeps columns of its own here.
-            const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo},
-                                                             {"nombre", Nombre},
-                                                             {"domicilio", Direccion},
-                                                             {"tipo_doc", TipoDocumento},
-                                                             {"nro_doc", NumeroDocumento},
-                                                             {"pais", Pais}} +
-                                                    campos_flete());
-            if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
-                inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
-            actualizo_fila(q, fila);
+            escribo(conAdenda);
         });
     });
+}
+
+bool clientes::salvo_sobre_lo_guardado(const std::function<void()> &cambios)
+{
+    const int codigo = Codigo;
+    if (codigo == 0)
+        return false;
+    return sin_error([&] {
+        salvo_en_transaccion(consFlete.Database, Codigo, [&] {
+            // Locked before they are read, in the order a save writes them: a
+            // save of it still being written elsewhere is waited for, and
+            // what it wrote is read here.
+            bloqueo_fila(cons1, QStringLiteral("iclientes"), QStringLiteral("codigo"), codigo);
+            bloqueo_fila(cons1, QStringLiteral("TR600001"), QStringLiteral("codigo"), codigo);
+            inicializo();
+            if (!cargo_por_id(codigo, true))
+                throw FilaEliminada();
+            cambios();
+            escribo(true);
+        });
+    });
+}
+
+void clientes::escribo(bool conAdenda)
+{
+    TImpQuery &q = consFlete;
+    if (!TClienteFacturacion::salvo(conAdenda))
+        throw EOrvError(QStringLiteral("No se pudo guardar el cliente"));
+    // Updated in place: other software keeps columns of its own here.
+    const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo},
+                                                     {"nombre", Nombre},
+                                                     {"domicilio", Direccion},
+                                                     {"tipo_doc", TipoDocumento},
+                                                     {"nro_doc", NumeroDocumento},
+                                                     {"pais", Pais}} +
+                                            campos_flete());
+    if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
+        inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
+    actualizo_fila(q, fila);
 }
 
 bool clientes::esRuc(int tipoDocumento) const

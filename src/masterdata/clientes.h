@@ -52,6 +52,13 @@ public:
     // their values; all in one transaction: false leaves the stored client
     // as it was, and a new one without its code.
     bool salvo(bool conAdenda);
+    // The save of a client's billing data, edited on a copy loaded a while
+    // ago: inside the save's transaction, its master row locked, the client
+    // is read again as stored now, cambios sets what was edited, and it is
+    // saved with its adenda. What another workstation (or the transport
+    // program, which keeps the same clients) changed of its other data since
+    // stays. False as salvo, a client deleted meanwhile included.
+    bool salvo_sobre_lo_guardado(const std::function<void()> &cambios);
 
     QString doy_nombre(int codigo) { return DoyNombrePorCodigo(codigo); }
     int doy_codigo(const QString &nombre) { return DoyCodigo(nombre); }
@@ -110,4 +117,6 @@ private:
     // with its bare master row inserted; raises when none could be had.
     int reservo_codigo_nuevo();
     void leo_flete();
+    // The statements of a save, inside its transaction.
+    void escribo(bool conAdenda);
 };

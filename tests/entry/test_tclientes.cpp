@@ -4,6 +4,7 @@
 #include "formularios.h"
 
 #include "billing/ttipo_doc_dgi.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "entry/relleno.h"
 #include "entry/tclientes.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <thread>
 
 namespace {
 
@@ -375,5 +377,50 @@ TEST_P(ClientesFormTest, AClientAcceptedUnchangedLeavesEveryRowAsItWas)
         EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
         const QStringList despues = todas_las_filas(db());
         EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+    }
+}
+
+// The clerk has the dialog open to change the days of credit while another
+// workstation (the transport program, which keeps the same client) changes
+// the client's address, document, telephone, city and contact: accepted
+// after that save, or while it is still being written, the dialog stores
+// its days of credit and leaves the other's data as they now are instead of
+// writing back those it loaded.
+TEST_P(ClientesFormTest, WhatAnotherWorkstationChangedMeanwhileStaysWhenTheDialogIsAccepted)
+{
+    const QStringList cambios{
+        QStringLiteral("update iclientes set direccion = 'RBLA. ARMENIA 1800', numerodocumento = '215555550019', "
+                       "telefono = '2622 0000' where codigo = %1"),
+        QStringLiteral("update TR600001 set domicilio = 'RBLA. ARMENIA 1800', nro_doc = '215555550019', "
+                       "CIUNOM = 'PANDO', telefono = '2622 0000', contacto = 'Sra. Pereira' where codigo = %1"),
+    };
+    const QString guardado = QStringLiteral(
+        "select i.direccion, i.numerodocumento, i.telefono, i.diasCredito, c.domicilio, c.nro_doc, c.CIUNOM, "
+        "c.telefono, c.contacto from iclientes i, TR600001 c where i.codigo = c.codigo and i.codigo = %1");
+    const QStringList esperado{QStringLiteral("RBLA. ARMENIA 1800|215555550019|2622 0000|45|RBLA. ARMENIA 1800|"
+                                              "215555550019|PANDO|2622 0000|Sra. Pereira")};
+    for (const bool aunGuardando : {false, true}) {
+        SCOPED_TRACE(aunGuardando ? "accepted while the other save is being written" : "accepted after the other save");
+        const int k =
+            alta(aunGuardando ? QStringLiteral("DESPACHOS DEL OESTE") : QStringLiteral("DEPOSITO CENTRAL"), 2);
+        cargo(k);
+        Tclientes f(*cli, *tipos);
+        f.alta = false;
+        f.CargoForm();
+        f.txtDiasCredito->setText(QStringLiteral("45"));
+        std::thread puesto;
+        if (aunGuardando)
+            puesto = otro_puesto([&](TImpQuery &q) {
+                for (const QString &c : cambios)
+                    sql::ejecuto(q, {c.arg(k)});
+            });
+        else
+            for (const QString &c : cambios)
+                exec(db(), c.arg(k));
+        f.ok->click();
+        if (puesto.joinable())
+            puesto.join();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+        EXPECT_EQ(filas_sql(db(), guardado.arg(k)), esperado);
     }
 }
