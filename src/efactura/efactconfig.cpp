@@ -192,6 +192,39 @@ void efactConfig::salvo_en_base()
     transaccion.confirmo();
 }
 
+QString efactConfig::guardada()
+{
+    TImpQuery &q = *cons;
+    QStringList texto;
+    for (const Tabla *t :
+         {&tablas::DGI00004, &tablas::DGI00005, &tablas::DGI00011, &tablas::DGI00014, &tablas::DGI00015}) {
+        // Sorted here: the engines order rows each their own way.
+        QStringList filas;
+        for (abro(q, {QStringLiteral("select * from ") + t->nombre()}); !q.Eof(); q.Next()) {
+            QStringList campos;
+            for (int i = 0; i < q.GetFieldNames().size(); ++i)
+                campos << q.Field(i).AsString();
+            filas << campos.join(QChar(0x1f));
+        }
+        q.Close();
+        filas.sort();
+        texto << t->nombre() << filas;
+    }
+    return texto.join(u'\n');
+}
+
+void efactConfig::exijo_guardada(const QString &leida)
+{
+    TImpQuery &q = *cons;
+    // Every save of the settings writes the row first: one still being
+    // written elsewhere is waited for here, and what it stored is seen.
+    ejecuto(q, {QStringLiteral("update DGI00004 set rut = rut"), QStringLiteral("where 1=1")});
+    if (guardada() != leida)
+        throw EOrvError(QStringLiteral("Otro puesto guardó la configuración de facturación electrónica mientras "
+                                       "estaba abierta aquí, y estos cambios no se guardaron para no deshacer los "
+                                       "suyos. Ciérrela y ábrala de nuevo."));
+}
+
 void efactConfig::salvo_silencio()
 {
     if (!grabo_reg_bool(kSilenceMail, Mail.Silence))

@@ -68,6 +68,15 @@ public:
     // marks, then salvo_silencio, and calls tras_salvar once its transaction
     // has ended.
     void salvo_en_base();
+    // The settings every workstation shares, as stored now: the row, the
+    // ranges, the branches and the addenda rules, as one text. The settings
+    // screen reads it when it opens.
+    QString guardada();
+    // In the transaction of the screen's save, before anything is written:
+    // holds the row until the transaction ends, and raises when the stored
+    // settings are no longer leida (another workstation stored its own
+    // since, which this save would undo).
+    void exijo_guardada(const QString &leida);
     // This workstation's "SilenceMail" setting. Raises when the store cannot
     // keep it: called last before the commit, so that the rows are not kept
     // either.

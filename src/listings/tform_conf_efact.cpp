@@ -403,6 +403,9 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     for (QComboBox *combo : {seguridad, Autenticacion})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { enviarprueba->setEnabled(false); });
 
+    // Read before the settings are loaded: a save of another workstation in
+    // between is taken for one made while the screen was open.
+    guardada_ = cfg_.guardada();
     cfg_.cargo();
     PageControl1->setCurrentIndex(0);
     cargo_form();
@@ -469,6 +472,10 @@ void Tform_conf_eFact::btnOKClick()
     const bool guardado = muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
         {
             Transaccion transaccion(cfg_.consulta().Database);
+            // Another workstation's settings stored since the screen opened
+            // would be undone by these: its new CAE ranges gone for every
+            // workstation.
+            cfg_.exijo_guardada(guardada_);
             cfg_.salvo_en_base();
             cfg_.salvo_sucursales(filas_de(sucursales));
             tipos_.Salvo_listView_Email(marcas_de(documentosEmail));

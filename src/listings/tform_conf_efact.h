@@ -110,6 +110,7 @@ private:
     QList<Enlace> enlaces_;
     int adendaActual_ = -1;
     std::unique_ptr<TEmail> correo_; // the account of the server test
+    QString guardada_;               // the shared settings as stored when the screen opened
 };
 
 // "Numeracion de CAES manual": the ranges held, a range typed by hand or

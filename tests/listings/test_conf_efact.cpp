@@ -10,6 +10,7 @@
 #include "common/registro.h"
 #include "common/settings.h"
 #include "common/transaccionesabiertas.h"
+#include "data/sentencias.h"
 #include "efactura/efactconfig.h"
 #include "listings/caes.h"
 #include "efactura/tplantillas.h"
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <thread>
 
 namespace {
 
@@ -1068,4 +1070,70 @@ TEST_P(ConfEfactTest, AtALargeFontTheColumnTitlesReadWhole)
     }
     TfrmConfigEfactCaesNumeracion rangos(*og->configEFact);
     miro(&rangos, QStringLiteral("frmConfigEfactCaesNumeracion_letra_grande"));
+}
+
+// The screen is open here while another workstation stores the settings:
+// CAE ranges it downloaded, a branch, the mail server. Accepted here after
+// that save, or while it is still being written, the screen would put back
+// the ranges, branches and row it loaded, and the new ranges would be gone
+// for every workstation. It is refused with why and stays open; what the
+// other stored stays, and so does the row.
+TEST_P(ConfEfactTest, WhatAnotherWorkstationStoredWhileTheScreenWasOpenIsNotUndone)
+{
+    const QString nombre = og->configEFact->nombre;
+    const QString rango = QStringLiteral(
+        "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+        "values (%1, '9025%1', 'B', 1, 5000, '111', '20250101', '20401231', 1)");
+    const struct {
+        const char *caso;
+        QStringList cambios; // the other's save writes the row first, as every save of the settings does
+        QString consulta, esperado;
+        bool aunGuardando;
+    } casos[] = {
+        {"a CAE range downloaded there", {rango.arg(77)}, "select id_DGI from DGI00005 where id = 77", "902577", false},
+        {"a branch added there",
+         {"insert into DGI00011 (id, nombre, codcomercio, codTerminal, codSucursal, aliasDatos, aliasFact, direccion) "
+          "values (9, 'PUERTO', '', '', 4, '', '', '')"},
+         "select nombre from DGI00011 where id = 9",
+         "PUERTO",
+         false},
+        {"the mail server changed there",
+         {"update DGI00004 set hostemail = 'smtp.otro.com.uy' where 1=1"},
+         "select hostemail from DGI00004",
+         "smtp.otro.com.uy",
+         false},
+        {"a CAE range still being stored there",
+         {"update DGI00004 set hostemail = 'smtp.puerto.com.uy' where 1=1", rango.arg(78)},
+         "select id_DGI from DGI00005 where id = 78",
+         "902578",
+         true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto f = pantalla();
+        f->txtNombre->setText(QStringLiteral("OTRA EMPRESA"));
+        std::thread puesto;
+        if (c.aunGuardando)
+            puesto = otro_puesto([&](TImpQuery &q) {
+                for (const QString &cambio : c.cambios)
+                    sql::ejecuto(q, {cambio});
+            });
+        else
+            for (const QString &cambio : c.cambios)
+                exec(db(), cambio);
+        dialogos.clear();
+        f->btnOK->click();
+        if (puesto.joinable())
+            puesto.join();
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        EXPECT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_TRUE(errores.value(0).startsWith(QLatin1String("No se pudo guardar la configuracion: ")) &&
+                    errores.value(0).contains(QLatin1String("otro puesto"), Qt::CaseInsensitive))
+            << errores.value(0).toStdString();
+        EXPECT_FALSE(og->fact->inTransaction());
+        EXPECT_EQ(filas(c.consulta), QStringList{c.esperado});
+        EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(), nombre);
+        f->reject();
+    }
 }
