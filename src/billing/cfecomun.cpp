@@ -237,9 +237,10 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &f
     if (iso.isEmpty() || iso == QLatin1String("UYU"))
         return QString();
     // As the CFE writer reads the rate: to three decimals (a rate that
-    // rounds to 0.000 is none).
-    if (cfe::de_fijo4(cfe::a_fijo4(cambio())).redondeado(3).signo() > 0)
-        return QString();
+    // rounds to 0.000 is none), and no more than its format holds.
+    const cfe::Fijo4 delDia = cfe::a_fijo4(cambio());
+    if (cfe::de_fijo4(delDia).redondeado(3).signo() > 0)
+        return EDocumento::reviso_tipo_cambio(delDia);
     return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
            u'.';
 }

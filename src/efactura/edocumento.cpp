@@ -499,6 +499,14 @@ QString EDocumento::reviso_codigo_moneda(const QString &tipoMoneda)
                           "complételo en el catálogo de monedas");
 }
 
+QString EDocumento::reviso_tipo_cambio(cfe::Fijo4 cambio)
+{
+    const Dinero c = cfe::de_fijo4(cambio);
+    if (c.redondeado(3) <= 0 || esquema_cfe::tipo_cambio(c))
+        return QString();
+    return QStringLiteral("El tipo de cambio (%1) no cabe en el formato del CFE").arg(cfe::formateo_fijo4(3, cambio));
+}
+
 QString EDocumento::reviso_cantidad(int linea, const Dinero &cantidad)
 {
     if (esquema_cfe::cantidad(cantidad))
@@ -669,9 +677,9 @@ QString EDocumento::reviso_valores(const QString &tag) const
         return error(QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el "
                                     "catálogo de monedas")
                          .arg(Tipo_moneda));
-    if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU") && cfe::de_fijo4(Tipo_cambio).redondeado(3) > 0 &&
-        !tipo_cambio(cfe::de_fijo4(Tipo_cambio)))
-        return fuera(QStringLiteral("El tipo de cambio"), cfe::formateo_fijo4(3, Tipo_cambio));
+    if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU"))
+        if (const QString cambio = reviso_tipo_cambio(Tipo_cambio); !cambio.isEmpty())
+            return error(cambio);
 
     // Lines.
     if (const QString demas = reviso_cantidad_lineas(TipoCFE, Lineas.Count()); !demas.isEmpty())

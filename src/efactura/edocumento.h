@@ -135,6 +135,11 @@ public:
     // refuses it without its "Error: "; empty when it has one. A document
     // checks it before taking its number.
     static QString reviso_codigo_moneda(const QString &tipoMoneda);
+    // A rate of a foreign currency past what TpoCambio holds (9,999.999
+    // pesos), told as the writer refuses it without its "Error: "; empty
+    // when it fits, and for a rate of 0.000, which is none. A document checks
+    // it before taking its number.
+    static QString reviso_tipo_cambio(cfe::Fijo4 cambio);
     // The quantity of line n (from 1) when the CFE cannot carry it (more
     // than 14 whole digits), told as the writer refuses it without its
     // "Error: "; empty when it fits. A delivery note checks its lines before

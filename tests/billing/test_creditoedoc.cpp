@@ -338,6 +338,39 @@ TEST_P(CreditoCfeTest, ARateTheCfeWritesAsZeroIsToldBeforeTheNumberIsTaken)
     }
 }
 
+// A currency whose rate of the day passes the 9,999.999 pesos a CFE can
+// carry (an arbitrage typed as dollars a unit, or with a zero too few) can
+// no more go out: an invoice or a note in it is told so before it takes a
+// number, and nothing is stored or posted. At a rate the CFE can carry it
+// goes out.
+TEST_P(CreditoCfeTest, ARateAboveWhatTheCfeCarriesIsToldBeforeTheNumberIsTaken)
+{
+    constexpr int kBolivar = 862;
+    const int a = factura_guardada({1000});
+    const auto casos = en_moneda(kBolivar, a);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        for (const auto &[arbitraje, escrito] : {std::pair{0.004, "10125.000"}, std::pair{0.00405, "10000.000"}}) {
+            SCOPED_TRACE(escrito);
+            cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kBolivar), arbitraje);
+            ws->clearRequests();
+            const QStringList antes = todo();
+            dialogos->clear();
+            EXPECT_EQ(c.salvo(), QStringLiteral("El tipo de cambio (%1) no cabe en el formato del CFE").arg(escrito));
+            EXPECT_EQ(todo(), antes);
+            EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        }
+
+        // 40.5 / 0.0045 = 9000.
+        cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kBolivar), 0.0045);
+        EXPECT_EQ(c.salvo(), QString()) << cuadros();
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>VES</TpoMoneda><TpoCambio>9000.000</TpoCambio>")))
+            << sobre.toStdString();
+    }
+}
+
 // A currency whose catalogue row lacks its ISO code cannot be named in a
 // CFE: an invoice or a note in it is told so before it takes a number, and
 // nothing is stored or posted. With the code filled in it goes out.
