@@ -493,10 +493,14 @@ QString EDocumento::reviso_cantidad_lineas(const QString &tipo, int lineas)
 
 QString EDocumento::reviso_codigo_moneda(const QString &tipoMoneda)
 {
-    if (!tipoMoneda.trimmed().isEmpty())
-        return QString();
-    return QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
-                          "complételo en el catálogo de monedas");
+    if (tipoMoneda.trimmed().isEmpty())
+        return QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
+                              "complételo en el catálogo de monedas");
+    if (!esquema_cfe::moneda(tipoMoneda))
+        return QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el catálogo de "
+                              "monedas")
+            .arg(tipoMoneda);
+    return QString();
 }
 
 QString EDocumento::reviso_tipo_cambio(cfe::Fijo4 cambio)
@@ -673,10 +677,9 @@ QString EDocumento::reviso_valores(const QString &tag) const
         !via_transporte(Via_Transp))
         return fuera(QStringLiteral("La vía de transporte"), QString::number(Via_Transp));
     // Currency.
-    if (clase != Clase::Remito && !Tipo_moneda.trimmed().isEmpty() && !moneda(Tipo_moneda))
-        return error(QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el "
-                                    "catálogo de monedas")
-                         .arg(Tipo_moneda));
+    if (clase != Clase::Remito && !Tipo_moneda.trimmed().isEmpty())
+        if (const QString codigo = reviso_codigo_moneda(Tipo_moneda); !codigo.isEmpty())
+            return error(codigo);
     if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU"))
         if (const QString cambio = reviso_tipo_cambio(Tipo_cambio); !cambio.isEmpty())
             return error(cambio);

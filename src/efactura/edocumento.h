@@ -131,9 +131,9 @@ public:
     // number: an invoice of many CRTs, or a withholding receipt of a month's
     // payments, gets there.
     static QString reviso_cantidad_lineas(const QString &tipo, int lineas);
-    // A currency without its ISO code (TpoMoneda), told as the writer
-    // refuses it without its "Error: "; empty when it has one. A document
-    // checks it before taking its number.
+    // A currency without its ISO code (TpoMoneda), or with a code the CFE
+    // does not take, told as the writer refuses it without its "Error: ";
+    // empty when it has one. A document checks it before taking its number.
     static QString reviso_codigo_moneda(const QString &tipoMoneda);
     // A rate of a foreign currency past what TpoCambio holds (9,999.999
     // pesos), told as the writer refuses it without its "Error: "; empty

@@ -371,7 +371,8 @@ TEST_P(CreditoCfeTest, ARateAboveWhatTheCfeCarriesIsToldBeforeTheNumberIsTaken)
     }
 }
 
-// A currency whose catalogue row lacks its ISO code cannot be named in a
+// A currency whose catalogue row lacks its ISO code, or holds a code that
+// is none (the dollar's sign, the currency's name), cannot be named in a
 // CFE: an invoice or a note in it is told so before it takes a number, and
 // nothing is stored or posted. With the code filled in it goes out.
 TEST_P(CreditoCfeTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheNumberIsTaken)
@@ -389,18 +390,33 @@ TEST_P(CreditoCfeTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheNumberIsTaken)
         vn.monedas = m;
         n->vinculo(vn);
     };
+    const struct {
+        const char *codigo;
+        QString mensaje;
+    } sinIso[] = {
+        {"", QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); complételo en el "
+                            "catálogo de monedas")},
+        {"U$S", QStringLiteral("La moneda U$S no es un código ISO 4217 que admita el CFE; corríjalo en el catálogo de "
+                               "monedas")},
+        {"EURO", QStringLiteral("La moneda EURO no es un código ISO 4217 que admita el CFE; corríjalo en el catálogo "
+                                "de monedas")},
+    };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.documento);
-        exec(dna, QStringLiteral("update D0000010 set codigo_dgi = '' where codigo = %1").arg(kEuro));
-        Tmonedas sinCodigo(dna, false);
-        catalogo(&sinCodigo);
-        ws->clearRequests();
-        const QStringList antes = todo();
-        dialogos->clear();
-        EXPECT_EQ(c.salvo(), QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
-                                            "complételo en el catálogo de monedas"));
-        EXPECT_EQ(todo(), antes);
-        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        for (const auto &x : sinIso) {
+            SCOPED_TRACE(x.codigo);
+            exec(dna, QStringLiteral("update D0000010 set codigo_dgi = '%1' where codigo = %2")
+                          .arg(QLatin1String(x.codigo))
+                          .arg(kEuro));
+            Tmonedas sinCodigo(dna, false);
+            catalogo(&sinCodigo);
+            ws->clearRequests();
+            const QStringList antes = todo();
+            dialogos->clear();
+            EXPECT_EQ(c.salvo(), x.mensaje);
+            EXPECT_EQ(todo(), antes);
+            EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        }
 
         exec(dna, QStringLiteral("update D0000010 set codigo_dgi = 'EUR' where codigo = %1").arg(kEuro));
         Tmonedas conCodigo(dna, false);

@@ -423,9 +423,10 @@ TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
         << sobre.toStdString();
 }
 
-// A currency whose catalogue row lacks its ISO code cannot be named in the
-// receipt's CFE: the receipt is told so before it takes a number, and
-// nothing is stored or posted. With the code filled in it goes out.
+// A currency whose catalogue row lacks its ISO code, or holds the dollar's
+// sign in its place, cannot be named in the receipt's CFE: the receipt is
+// told so before it takes a number, and nothing is stored or posted. With
+// the code filled in it goes out.
 TEST_P(ResguardoTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheReceiptIsNumbered)
 {
     // The catalogue as the receipt reads it: the one loaded at start-up.
@@ -434,21 +435,33 @@ TEST_P(ResguardoTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheReceiptIsNumbered
         v.monedas = m;
         r->vinculo(v);
     };
-    exec(dna, "update D0000010 set codigo_dgi = '' where codigo = 840");
-    Tmonedas sinCodigo(dna, false);
-    catalogo(&sinCodigo);
-    const QStringList antes = todo();
-    nuevo();
-    r->Moneda = 840;
-    linea(QStringLiteral("2183-001"), 1000, 12, 120);
-    dialogos->clear();
-    const Resguardo::Grabacion g = r->salvo(true);
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, "
-                                                   "UYU...); complételo en el catálogo de monedas")});
-    EXPECT_EQ(r->Nro, 0);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    const struct {
+        const char *codigo;
+        QString mensaje;
+    } sinIso[] = {
+        {"", QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); complételo en el "
+                            "catálogo de monedas")},
+        {"U$S", QStringLiteral("La moneda U$S no es un código ISO 4217 que admita el CFE; corríjalo en el catálogo de "
+                               "monedas")},
+    };
+    for (const auto &x : sinIso) {
+        SCOPED_TRACE(x.codigo);
+        exec(dna,
+             QStringLiteral("update D0000010 set codigo_dgi = '%1' where codigo = 840").arg(QLatin1String(x.codigo)));
+        Tmonedas sinCodigo(dna, false);
+        catalogo(&sinCodigo);
+        const QStringList antes = todo();
+        nuevo();
+        r->Moneda = 840;
+        linea(QStringLiteral("2183-001"), 1000, 12, 120);
+        dialogos->clear();
+        const Resguardo::Grabacion g = r->salvo(true);
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.avisos, QStringList{x.mensaje});
+        EXPECT_EQ(r->Nro, 0);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    }
 
     exec(dna, "update D0000010 set codigo_dgi = 'USD' where codigo = 840");
     Tmonedas conCodigo(dna, false);
