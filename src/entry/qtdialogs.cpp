@@ -55,6 +55,10 @@ std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, 
         break;
     }
     box->setWindowTitle(caption);
+    // The text may carry a service's answer, a mail server's reply or a
+    // client's name: taken as markup it would show something else, and the
+    // box opens its links with the desktop's handler.
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     if (buttons == MsgButtons::OkNo) {
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::No);

@@ -10,6 +10,10 @@
 #include "common/bibliotecas.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTest>
 #include <QComboBox>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -106,6 +110,65 @@ TEST(Mensajes, TheRealBoxesSpeakSpanish)
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove(u'&'),
               QStringLiteral("Cancelar"));
     miro(confirmacion.get(), QStringLiteral("caja_confirmacion"));
+}
+
+namespace {
+
+// While it lives, takes the file and web addresses the desktop would have
+// been asked to open.
+class Abiertas : public QObject {
+    Q_OBJECT
+public:
+    Abiertas()
+    {
+        for (const char *esquema : {"file", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), this, "abro");
+    }
+    ~Abiertas() override
+    {
+        for (const char *esquema : {"file", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
+    }
+    QList<QUrl> urls;
+public slots:
+    void abro(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+// What a box says may come from outside: a service's answer, a mail server's
+// reply, a file's or a client's name. It is shown as written: markup in it
+// neither changes what the clerk reads nor becomes a link that a click hands
+// to another program.
+TEST(Mensajes, ABoxShowsItsTextAsWrittenNeverAsMarkup)
+{
+    Abiertas abiertas;
+    const struct {
+        const char *antes, *marca;
+    } casos[] = {
+        {"Error en el webservice. Detalle: ", "<a href=\"file:///tmp/reintento.desktop\">Reintentar</a>"},
+        {"el servidor de correo rechazo el envio (550 ", "<a href=http://correo.invalid/ayuda>ver ayuda</a>)"},
+        {"No se encontro archivo ", "<b>/tmp/x.pdf</b>"},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QString::fromLatin1(c.antes) + QString::fromLatin1(c.marca);
+        SCOPED_TRACE(texto.toStdString());
+        const auto caja = orv::caja_mensaje(MsgKind::Error, orv::captionOf(MsgKind::Error), texto, MsgButtons::Ok);
+        caja->show();
+        QLabel *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etiqueta, nullptr);
+        QAccessibleInterface *leida = QAccessible::queryAccessibleInterface(etiqueta);
+        ASSERT_NE(leida, nullptr);
+        EXPECT_EQ(leida->text(QAccessible::Name), texto);
+        // A click where the link would be, just past the text before it.
+        const QFontMetrics fm(etiqueta->font());
+        const QPoint donde(etiqueta->contentsRect().left() + fm.horizontalAdvance(QString::fromLatin1(c.antes)) + 4,
+                           etiqueta->contentsRect().center().y());
+        QTest::mouseClick(etiqueta, Qt::LeftButton, {}, donde);
+        QApplication::processEvents();
+        EXPECT_TRUE(abiertas.urls.isEmpty()) << abiertas.urls.value(0).toString().toStdString();
+        abiertas.urls.clear();
+    }
 }
 
 TEST(Mensajes, TheSystemErrorReportWindow)
@@ -304,3 +367,5 @@ TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)
     muestro_error_sistema(e);
     EXPECT_EQ(d.systemErrors, QStringList{e.informe()});
 }
+
+#include "test_mensajes.moc"
