@@ -12,6 +12,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
 #include "report/formatos.h"
+#include "report/imagenes.h"
 #include "report/pdfefact.h"
 
 #include <QImage>
@@ -35,8 +36,8 @@ QImage imagen_qr(const EDocumento &doc, const FuentesPdf &f)
     const QByteArray bytes = !doc.QR.isEmpty() ? QByteArray::fromBase64(doc.QR.toLatin1())
                              : f.qr_guardado   ? f.qr_guardado(doc.TipoCFE, doc.Serie, doc.Numero)
                                                : QByteArray();
-    QImage img;
-    if (!bytes.isEmpty() && !img.loadFromData(bytes))
+    const QImage img = imagen_de_bytes(bytes);
+    if (!bytes.isEmpty() && img.isNull())
         anoto(f, QStringLiteral("QR ilegible"));
     return img;
 }

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/xmlnodes.h"
 #include "report/fuentesimpresas.h"
+#include "report/imagenes.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -269,13 +270,10 @@ QImage imagen_de_propdata(const QByteArray &hex)
     const int n = quint8(datos.at(0));
     if (n > 0 && n < 64 && datos.size() > n && datos.at(1) == 'T')
         datos.remove(0, n + 1);
-    QImage img;
-    if (img.loadFromData(datos))
+    if (const QImage img = imagen_de_bytes(datos); !img.isNull())
         return img;
     // Some graphic classes write their size first.
-    if (datos.size() > 4 && img.loadFromData(datos.mid(4)))
-        return img;
-    return QImage();
+    return datos.size() > 4 ? imagen_de_bytes(datos.mid(4)) : QImage();
 }
 
 void Fr3Plantilla::cargo(const QByteArray &contenido)

@@ -10,6 +10,7 @@
 #include "data/timpquery.h"
 #include "report/formatos.h"
 #include "report/fr3salida.h"
+#include "report/imagenes.h"
 #include "report/impresionpdf.h"
 #include "report/parametrosvxml.h"
 
@@ -319,7 +320,7 @@ QString TReporteFr3::SaveAsDoc(const QString &stem) const
     return stem.isEmpty() ? QString() : FDestinationDirectory + stem + QStringLiteral(".docx");
 }
 
-void TReporteFr3::LoadQRStream(const QByteArray &stream) { QR.loadFromData(stream); }
+void TReporteFr3::LoadQRStream(const QByteArray &stream) { QR = imagen_de_bytes(stream); }
 
 bool TReporteFr3::HasHtmlFiles() const
 {

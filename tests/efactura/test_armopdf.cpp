@@ -384,6 +384,23 @@ TEST_P(ArmoPdfTest, QrImageBytesGoToThePictureUntouched)
     EXPECT_EQ(pdf().ReporteFr3Efact.QR.size(), QSize(33, 33));
 }
 
+// A QR answer that is a drawing (SVG) naming an image file is no picture:
+// the file would be read from the workstation's disk into the PDF that is
+// printed and mailed to the client.
+TEST_P(ArmoPdfTest, AQrAnswerThatIsADrawingReadsNoFileIntoThePdf)
+{
+    QImage rojo(33, 33, QImage::Format_RGB32);
+    rojo.fill(Qt::red);
+    const QString archivo = tempDir() + QStringLiteral("/privado.png");
+    ASSERT_TRUE(rojo.save(archivo));
+    const QByteArray dibujo = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                              "width=\"33\" height=\"33\"><image width=\"33\" height=\"33\" xlink:href=\"" +
+                              archivo.toUtf8() + "\"/></svg>";
+    documento->QR = QString::fromLatin1(dibujo.toBase64());
+    ASSERT_TRUE(armo());
+    EXPECT_TRUE(pdf().ReporteFr3Efact.QR.isNull());
+}
+
 // The printed exchange rate is the one the CFE carries, to three decimals
 // with half-way cases to the even neighbour, not rounded up by the print.
 TEST_P(ArmoPdfTest, ThePrintedExchangeRateIsTheOneTheCfeCarries)

@@ -9,6 +9,7 @@
 #include "datosprueba.h"
 #include "impresorasprueba.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QFile>
@@ -164,6 +165,48 @@ QString banda_fija(int filas, const QString &extra = QString(), const QString &m
 }
 
 } // namespace
+
+// A template's pictures are drawn from their own bytes only: a drawing (SVG)
+// that names an image file would read it from the workstation's disk into
+// every PDF the template prints or mails.
+TEST(Fr3Plantilla, APictureIsDrawnFromItsOwnBytesNeverFromAFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage rojo(4, 4, QImage::Format_RGB32);
+    rojo.fill(Qt::red);
+    const QString archivo = dir.filePath(QStringLiteral("privado.png"));
+    ASSERT_TRUE(rojo.save(archivo));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        rojo.save(&b, "PNG");
+    }
+    const QByteArray dibujo = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                              "width=\"4\" height=\"4\"><image width=\"4\" height=\"4\" xlink:href=\"" +
+                              archivo.toUtf8() + "\"/></svg>";
+    const struct {
+        const char *nombre;
+        QByteArray bytes;
+        QSize tamano;
+    } casos[] = {
+        {"a picture file", png, QSize(4, 4)},
+        {"a drawing naming a file", dibujo, QSize(0, 0)},
+        {"the same behind a class name", "\x09TSVGImage" + dibujo, QSize(0, 0)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Fr3Plantilla p;
+        p.cargo(plantilla_fr3({}, QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\">"
+                                                 "<TfrxPictureView Name=\"Logo\" Width=\"4\" Height=\"4\" "
+                                                 "Picture.PropData=\"%1\"/></TfrxMasterData>")
+                                      .arg(QString::fromLatin1(c.bytes.toHex()))));
+        const auto logo = p.objetos(QStringLiteral("Logo"));
+        ASSERT_EQ(logo.size(), 1u);
+        EXPECT_EQ(logo[0]->imagen.size(), c.tamano);
+    }
+}
 
 TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
 {
