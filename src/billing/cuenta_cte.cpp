@@ -87,7 +87,10 @@ void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos(),
                    QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                    QStringLiteral("and documento=") + sql::num(documento)});
-    if (num > 0)
+    // A document whose row carries its key has no row without one (its save
+    // gave it the key): a row of its number without a key is then another
+    // document's, of another type or series.
+    if (num > 0 && cons.RowsAffected() == 0)
         ejecuto(cons,
                 QStringList{QStringLiteral("delete from ") + tablasdoc::movimientos()} << sin_clave(tip, num, cli));
 }

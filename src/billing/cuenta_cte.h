@@ -45,9 +45,9 @@ public:
     // Writes the document's row (its own key kept when it has one): kind,
     // key, number, client, date, currency and amount.
     void salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon, double imp);
-    // Deletes the document's row (and, when num is above 0, a row of that
-    // kind and number written without a key that is not known to be another
-    // client's than cli).
+    // Deletes the document's row (and, when num is above 0 and no row
+    // carries its key, a row of that kind and number written without a key
+    // that is not known to be another client's than cli).
     void elimino_de_documento(const QString &tip, int documento, int num, int cli);
     // The client names of the rows without a client code, once each, by name.
     orv::FilasLista cargoLV_docSinCliente();

@@ -263,6 +263,23 @@ TEST_P(AnulacionTest, AnOlderMovementOfAnotherClientsInvoiceOfTheSameNumberIsLef
     EXPECT_EQ(filas(movimientos), QStringList{ticket});
 }
 
+// An invoice whose movement carries its key owns no row without one: such a
+// row of its number and client is another invoice's (the client's paper
+// invoice 1 of before the electronic ones, as the older release left it),
+// and stays on the client's account when this one is annulled.
+TEST_P(AnulacionTest, AnAnnulmentTakesOnlyTheInvoicesOwnMovementNotAnOlderOneOfTheSameNumber)
+{
+    exec(db(), QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) "
+                              "values (99, %1, 'F', 858, 1, 500)")
+                   .arg(clienteRut));
+    const int k = guardada(); // e-Factura 1 of the RUT client, its movement keyed
+    const QString movimientos = QStringLiteral("select codigo, numero, importe, documento from TR000045 "
+                                               "order by codigo");
+    ASSERT_EQ(filas(movimientos).size(), 2);
+    EXPECT_EQ(f->anular(k), QString());
+    EXPECT_EQ(filas(movimientos), QStringList{QStringLiteral("99|1|500|~")});
+}
+
 TEST_P(AnulacionTest, AProformaNumberedLaterIsClaimedPostedOnceAndGetsItsMovement)
 {
     const int k = guardada(true);
