@@ -164,7 +164,16 @@ bool factura::numerar(int &resNro)
                 {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set"),
                  QStringLiteral("numero = ") + num(numero), QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
                  QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
+        // Posted under no number first, as a new invoice's save posts it: a
+        // proforma has no movement, so a row of its new number without a key
+        // is an older invoice's and not one to take over.
+        numero = 0;
         salvo_movimiento();
+        numero = n.NroDoc;
+        ejecuto(cons,
+                {QStringLiteral("update ") + tablasdoc::movimientos() + QStringLiteral(" set numero=") + num(numero),
+                 QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                 QStringLiteral("and documento=") + num(codigo)});
         saldo = saldo_de_factura(cons, codigo).a_double();
         ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set saldo=") +
                            cons.FloatToStr(saldo),

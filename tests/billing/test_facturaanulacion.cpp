@@ -263,21 +263,47 @@ TEST_P(AnulacionTest, AnOlderMovementOfAnotherClientsInvoiceOfTheSameNumberIsLef
     EXPECT_EQ(filas(movimientos), QStringList{ticket});
 }
 
-// An invoice whose movement carries its key owns no row without one: such a
-// row of its number and client is another invoice's (the client's paper
-// invoice 1 of before the electronic ones, as the older release left it),
-// and stays on the client's account when this one is annulled.
-TEST_P(AnulacionTest, AnAnnulmentTakesOnlyTheInvoicesOwnMovementNotAnOlderOneOfTheSameNumber)
+// A row of an invoice's number and client without a key is another
+// invoice's (the client's paper invoice of that number, of before the
+// electronic ones, as the older release left it) when the invoice has a row
+// of its own, or had none to leave: a proforma. It stays on the client's
+// account as it was when the e-Factura is annulled or the proforma numbered.
+TEST_P(AnulacionTest, AnOlderMovementOfTheClientsOtherInvoiceOfTheSameNumberIsNotTakenAsItsOwn)
 {
-    exec(db(), QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) "
-                              "values (99, %1, 'F', 858, 1, 500)")
-                   .arg(clienteRut));
-    const int k = guardada(); // e-Factura 1 of the RUT client, its movement keyed
-    const QString movimientos = QStringLiteral("select codigo, numero, importe, documento from TR000045 "
-                                               "order by codigo");
-    ASSERT_EQ(filas(movimientos).size(), 2);
-    EXPECT_EQ(f->anular(k), QString());
-    EXPECT_EQ(filas(movimientos), QStringList{QStringLiteral("99|1|500|~")});
+    const struct {
+        const char *caso;
+        bool proforma;
+        int numero; // the e-Factura's, the next the register gives
+        std::function<void(int)> hago;
+        bool conPropio; // the invoice's own movement is there after, keyed
+    } casos[] = {
+        {"annulled", false, 1, [&](int k) { EXPECT_EQ(f->anular(k), QString()); }, false},
+        {"numbered later", true, 2,
+         [&](int k) {
+             ASSERT_TRUE(f->cargo1(k));
+             int nro = 0;
+             ASSERT_TRUE(f->numerar(nro)) << cuadros();
+             EXPECT_EQ(nro, 2);
+         },
+         true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) "
+                                  "values (%1, %2, 'F', 858, %3, 500)")
+                       .arg(90 + c.numero)
+                       .arg(clienteRut)
+                       .arg(c.numero));
+        const int k = guardada(c.proforma); // 1000 + 500 at 22 %
+        c.hago(k);
+        QStringList esperados{QStringLiteral("%1|500|~").arg(c.numero)};
+        if (c.conPropio)
+            esperados << QStringLiteral("%1|1830|%2").arg(c.numero).arg(k);
+        EXPECT_EQ(filas(QStringLiteral("select numero, importe, documento from TR000045 where numero=%1 "
+                                       "order by codigo")
+                            .arg(c.numero)),
+                  esperados);
+    }
 }
 
 TEST_P(AnulacionTest, AProformaNumberedLaterIsClaimedPostedOnceAndGetsItsMovement)
