@@ -152,3 +152,11 @@ QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Con
         memo << configuradas;
     return memo;
 }
+
+QStringList adenda_con_lo_escrito(const QStringList &memo, const QStringList &antes, const QStringList &propuesta)
+{
+    QStringList escritas = memo;
+    for (const QString &l : antes)
+        escritas.removeOne(l);
+    return propuesta + escritas;
+}

@@ -81,7 +81,12 @@ void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, dou
 // The addenda the form proposes for a client, currency, payment (1 cash,
 // 2 credit) and type: the client's own addenda, and the configured lines
 // for that case either in their place (no client) or after them when the
-// settings allow several. actual is what the memo holds, kept when nothing
-// applies.
+// settings allow several. actual is given back when nothing applies (the
+// forms pass what they proposed last).
 QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Configuracion &configuracion, int cliente,
                                int moneda, int pago, const QString &tipoCFE, const QStringList &actual);
+
+// The memo once the choices propose other addenda: the new proposal, then
+// the lines the clerk wrote beside the former one (each line of the former
+// proposal taken out once), so that nothing written is lost.
+QStringList adenda_con_lo_escrito(const QStringList &memo, const QStringList &antes, const QStringList &propuesta);

@@ -204,11 +204,16 @@ void Tcred::cmbmonedaChange() { cargo_adenda_por_defecto(); }
 
 void Tcred::cargo_adenda_por_defecto()
 {
-    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    // Credit notes go on credit: payment key 2.
-    const QStringList lineasAdenda =
+    // Credit notes go on credit: payment key 2. The memo changes only when
+    // the proposal does, and keeps what the clerk wrote beside it.
+    const QStringList propuesta =
         adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cmbcliente),
-                           doy_objeto_combo(cmbmoneda), 2, tipo_elegido(), antes);
+                           doy_objeto_combo(cmbmoneda), 2, tipo_elegido(), propuesta_);
+    if (propuesta == propuesta_)
+        return;
+    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    const QStringList lineasAdenda = adenda_con_lo_escrito(antes, propuesta_, propuesta);
+    propuesta_ = propuesta;
     if (lineasAdenda != antes)
         adenda->setPlainText(lineasAdenda.join(u'\n'));
 }

@@ -20,6 +20,7 @@
 #include "entry/reglascredito.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -104,4 +105,6 @@ private:
     std::unique_ptr<credito> copia_;
     std::unique_ptr<factura> facturas_;
     creditoFacturas afectadas_;
+    // The addenda lines the choices last proposed.
+    QStringList propuesta_;
 };

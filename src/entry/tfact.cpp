@@ -376,10 +376,17 @@ void Tfact::monedasChange() { cargo_adenda_por_defecto(); }
 
 void Tfact::cargo_adenda_por_defecto()
 {
-    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    const QStringList lineas =
+    // What the choices propose now, from what they proposed before: the
+    // memo changes only when the proposal does, and keeps what the clerk
+    // wrote beside it.
+    const QStringList propuesta =
         adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cliente),
-                           doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), antes);
+                           doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), propuesta_);
+    if (propuesta == propuesta_)
+        return;
+    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    const QStringList lineas = adenda_con_lo_escrito(antes, propuesta_, propuesta);
+    propuesta_ = propuesta;
     if (lineas != antes)
         adenda->setPlainText(lineas.join(u'\n'));
 }

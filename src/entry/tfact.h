@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -135,6 +136,8 @@ private:
     // client's days of credit) and those days; invalid: none proposed.
     QDate vencPropuesto_;
     int diasCredito_ = 0;
+    // The addenda lines the choices last proposed.
+    QStringList propuesta_;
     QString tipo_elegido() const;
     // The CRTs taken since the last save given back (told when that fails).
     void devuelvo_tomados();

@@ -636,6 +636,39 @@ TEST_P(CredTest, ASavedNoteShowsOnlyTheAddendaItWasIssuedWith)
     EXPECT_EQ(muestra->adenda->toPlainText(), QStringLiteral("DEVOLUCION ORDEN 12\nSEGUN ACUERDO"));
 }
 
+// What the clerk wrote in the addenda stays when another currency or client
+// proposes other addenda.
+TEST_P(CredTest, AddendaLinesTypedStayWhenTheCurrencyOrClientChanges)
+{
+    const QString otro = QStringLiteral("FRIGORIFICO DEMO TACUAREMBO S.A.");
+    clientes &c = *og->clientes1;
+    for (const auto &[nombre, texto] :
+         {std::pair{kCliente, QStringLiteral("PAGAR EN DOLARES")}, std::pair{otro, QStringLiteral("HORARIO 8 A 16")}}) {
+        c.inicializo();
+        ASSERT_TRUE(c.cargo_nombre(nombre, true));
+        c.setAdenda(texto);
+        ASSERT_TRUE(c.salvo(true));
+    }
+    const struct {
+        const char *cambio;
+        QComboBox *Tcred::*combo;
+        QString elegido;
+        QString queda;
+    } casos[] = {
+        {"currency", &Tcred::cmbmoneda, QStringLiteral("DOLARES AMERICANOS"),
+         QStringLiteral("PAGAR EN DOLARES\nDEVOLUCION ORDEN 12")},
+        {"client", &Tcred::cmbcliente, otro, QStringLiteral("HORARIO 8 A 16\nDEVOLUCION ORDEN 12")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.cambio);
+        auto n = nueva_en_pesos();
+        EXPECT_EQ(n->adenda->toPlainText(), QStringLiteral("PAGAR EN DOLARES"));
+        n->adenda->setPlainText(n->adenda->toPlainText() + QStringLiteral("\nDEVOLUCION ORDEN 12"));
+        elijo((*n).*caso.combo, caso.elegido);
+        EXPECT_EQ(n->adenda->toPlainText(), caso.queda);
+    }
+}
+
 // A saved note names the company it was issued on behalf of as the company
 // box showed it. Shown later it names that company still, whether the
 // transport program pads the company's name with blanks or has renamed it

@@ -1306,6 +1306,48 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
+// What the clerk wrote in the addenda stays when a later choice proposes
+// other addenda: the proposal changes, the lines written beside it do not go.
+TEST_P(FactTest, AddendaLinesTypedStayWhenTheClientCurrencyOrPaymentChanges)
+{
+    clientes &c = *og->clientes1;
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+    c.setAdenda(QStringLiteral("ENTREGAR EN DEPOSITO"));
+    ASSERT_TRUE(c.salvo(true));
+    c.inicializo();
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."), true));
+    c.setAdenda(QStringLiteral("HORARIO 8 A 16"));
+    ASSERT_TRUE(c.salvo(true));
+
+    const struct {
+        const char *cambio;
+        std::function<void(Tfact &)> hago;
+        QString queda;
+    } casos[] = {
+        {"currency", [](Tfact &f) { elijo(f.monedas, QStringLiteral("DOLARES AMERICANOS")); },
+         QStringLiteral("ENTREGAR EN DEPOSITO\nORDEN 55")},
+        {"payment", [](Tfact &f) { elijo(f.formaPago, QStringLiteral("CONTADO")); },
+         QStringLiteral("ENTREGAR EN DEPOSITO\nORDEN 55")},
+        {"client", [](Tfact &f) { elijo(f.cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L.")); },
+         QStringLiteral("HORARIO 8 A 16\nORDEN 55")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.cambio);
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        f->adenda->setPlainText(f->adenda->toPlainText() + QStringLiteral("\nORDEN 55"));
+        caso.hago(*f);
+        EXPECT_EQ(f->adenda->toPlainText(), caso.queda);
+        // Nothing typed: the proposal follows the choice as before.
+        auto g = nueva();
+        elijo(g->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(g->monedas, QStringLiteral("PESO URUGUAYO"));
+        caso.hago(*g);
+        EXPECT_EQ(g->adenda->toPlainText(), caso.queda.section(u'\n', 0, 0));
+    }
+}
+
 // The client's adenda is kept in rows of 240 characters: a new invoice
 // proposes its lines as they were typed, not broken where a row ends, and
 // its CFE carries them so.
