@@ -352,6 +352,38 @@ NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente)
     return n;
 }
 
+Dinero vuelve_a_cuenta(TImpQuery &q, int numeroNota, int cliente, int moneda, const QDate &hasta)
+{
+    const QList<LineaDebito> lineas = lineas_debito(q, numeroNota, hasta, cliente);
+    if (lineas.isEmpty())
+        return Dinero();
+    QStringList cuales{QStringLiteral("and c.numero=") + num(numeroNota),
+                       QStringLiteral("and c.cod_cli=") + num(cliente), QStringLiteral("and c.moneda=") + num(moneda)};
+    if (hasta.isValid())
+        cuales << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
+    NotaAcreditada cuenta =
+        lineas_de_notas(q,
+                        QStringList{QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
+                                    QStringLiteral("from ") + tablasdoc::lineas_nota_credito() +
+                                        QStringLiteral(" l, ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
+                                    QStringLiteral("where c.codigo=l.numero"),
+                                    QStringLiteral("and (l.factura=0 or l.factura is null)"), vivo("c")}
+                            << cuales,
+                        QStringLiteral("numero"))
+            .value(numeroNota);
+    if (!cuenta.conTasa)
+        return Dinero();
+    cuenta.con_reparto(reparto_de_notas(q, cuales), numeroNota, 0);
+    // The invoices the notes credited take back first.
+    Dinero cargo, dado;
+    for (const LineaDebito &l : lineas)
+        cargo += cuenta.cargo_debito(l.importe, l.gravada);
+    for (const Dinero &v : reparto_debito(grupo_de_nota(q, numeroNota, cliente, hasta), lineas))
+        dado += v;
+    const Dinero resto = std::min(cargo - dado, cuenta.acreditado);
+    return resto > Dinero() ? resto : Dinero();
+}
+
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
 {
     const QStringList fecha =

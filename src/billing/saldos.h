@@ -158,6 +158,13 @@ QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int client
 // conTasa is false when they put nothing there.
 NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente);
 
+// What the client's live paper debit notes (dated up to hasta when given)
+// naming that credit-note number charge again onto its account: what they
+// charge beyond what goes back onto the notes' invoices, up to what the
+// client's live notes of that number and currency (dated up to hasta) put
+// on the account. Exact.
+Dinero vuelve_a_cuenta(TImpQuery &q, int numeroNota, int cliente, int moneda, const QDate &hasta = QDate());
+
 // What the client's live receipts and credit notes of the currency (dated up
 // to hasta when given) applied to its account without naming an invoice:
 // receipt items on account, and credit-note lines of no invoice with their

@@ -9,6 +9,7 @@
 #include "salidascuenta.h"
 
 #include "billing/cuentacorriente.h"
+#include "billing/debito.h"
 #include "billing/reportes.h"
 #include "entry/combos.h"
 #include "entry/kitformulario.h"
@@ -230,6 +231,66 @@ TEST_P(ListaSaldosTest, ACreditNoteOnAccountCountsTheVatItsCfeTook)
     cc.cargo(kDia(1), kDia(30), clienteB, kPesos, false);
     cc.calcularSaldoFinal();
     EXPECT_EQ(cc.saldoFinal.texto(2), QStringLiteral("73.12"));
+}
+
+// A paper debit note that charges again a credit note on account brings the
+// charge back onto the account, never more than the note put there: client
+// B, owing 97.60, is credited 50 + 22 % on account on the 14th (36.60), then
+// charged again 20 + VAT on the 16th (61.00) and 50 + VAT on the 18th, of
+// which only the 36.60 the note still took comes back (97.60). The listing
+// owes at each date what the statement ends with.
+TEST_P(ListaSaldosTest, ADebitNoteOnACreditNoteOnAccountIsOwedAsInTheStatement)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    credito &n = *og->creditos;
+    n.inicializo();
+    n.TipoCFE = QStringLiteral("112");
+    n.cliente = clienteB;
+    n.clienteNombre = og->clientes1->doy_nombre(clienteB);
+    n.moneda = kPesos;
+    n.fecha = kDia(14).startOfDay();
+    item_credito *l = n.add();
+    l->descripcion = QStringLiteral("Bonificacion a cuenta");
+    l->iva = true;
+    l->TasaIVA = 22;
+    l->ivaIndicador = 3;
+    l->cantidad = 1;
+    l->precioUnitario = 50;
+    l->importe = 50;
+    n.total = 61;
+    ASSERT_TRUE(n.salvo()) << cuadros();
+    const int nota =
+        scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(n.codigo)).toInt();
+    ASSERT_GT(nota, 0);
+    for (const auto &[dia, importe] : {std::pair{16, 20.0}, std::pair{18, 50.0}}) {
+        debito &d = *og->debitos;
+        d.bajo_items();
+        d.numero = 0;
+        d.cliente = clienteB;
+        d.moneda = kPesos;
+        d.fecha = kDia(dia).startOfDay();
+        d.alta_item(1, nota, true, importe, QStringLiteral("Se deja sin efecto la bonificacion"));
+        d.total = importe * 1.22;
+        d.salvo();
+    }
+
+    const struct {
+        int dia;
+        const char *saldo;
+    } casos[] = {{15, "36.60"}, {17, "61.00"}, {30, "97.60"}};
+    auto f = pantalla();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dia);
+        busco(*f, kPesos, kDia(c.dia), clienteB);
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        EXPECT_EQ(::filas(f->lista), QStringList{fila(clienteB, "8|1|0|" + m15(c.saldo))});
+        feCuentaCorriente &cc = *og->estadoCuenta;
+        cc.inicializar();
+        cc.cargo(kDia(1), kDia(c.dia), clienteB, kPesos, false);
+        cc.calcularSaldoFinal();
+        EXPECT_EQ(cc.saldoFinal.texto(2), QLatin1String(c.saldo));
+    }
 }
 
 // "Excel" writes the list as it is; "Vista previa" adds a "TOTAL:" row to
