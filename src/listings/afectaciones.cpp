@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/afectaciones.h"
+#include "billing/resguardo.h"
 #include "billing/saldos.h"
 #include "billing/tablasdocumentos.h"
 
@@ -127,6 +128,11 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     QStringList donde{QStringLiteral("f.cod_cli = ") + num(codCli), QStringLiteral("and f.moneda = ") + num(codMon),
                       QStringLiteral("and f.numero <> 0"), QStringLiteral("and f.fecha >= ") + cons.fecha_sql(desde),
                       QStringLiteral("and f.fecha < ") + cons.fecha_sql(hasta.addDays(1))};
+    // A withholding receipt issued from the invoice form is kept among the
+    // invoices, with its withheld amount as balance, but is no invoice and
+    // owes nothing.
+    donde << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QLatin1String(kTipoResguardo)) +
+                 u')';
     if (soloConSaldo)
         donde << QStringLiteral("and f.saldo >= 1");
     if (!anuladas)

@@ -128,10 +128,10 @@ public:
     fedocumentoFactura *add();
 
     // Appends the client's invoices in the currency dated from desde to
-    // hasta (whole days), by date and number, each with its affecting
-    // documents in order. With soloConSaldo only invoices whose stored
-    // balance is 1 or more; annulled invoices only with anuladas. Database
-    // errors raise.
+    // hasta (whole days; neither proformas nor withholding receipts), by
+    // date and number, each with its affecting documents in order. With
+    // soloConSaldo only invoices whose stored balance is 1 or more; annulled
+    // invoices only with anuladas. Database errors raise.
     void cargo(const QDate &desde, const QDate &hasta, int codCli, int codMon, bool anuladas, bool soloConSaldo);
 
     // The list: each invoice ("FACTURA", its total as debit and as balance)

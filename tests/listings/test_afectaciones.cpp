@@ -341,6 +341,25 @@ TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance
     EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "415.00"}}));
 }
 
+// A withholding receipt issued from the invoice form is kept among the
+// invoices with its withheld amount as stored balance; it is no invoice and
+// owes nothing, so it has no row, live or annulled, with or without the
+// balance filter.
+TEST_P(AfectacionesListaTest, AWithholdingReceiptKeptAmongInvoicesIsNotListed)
+{
+    factura(1, 5, "2024-05-02", 100, 100);
+    factura(2, 6, "2024-05-03", 35, 35);
+    factura(3, 7, "2024-05-04", 20, 20, 1);
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = '182' where codigo in (2, 3)"));
+    const struct {
+        bool anuladas, soloConSaldo;
+    } casos[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << "annulled " << c.anuladas << ", with a balance only " << c.soloConSaldo);
+        EXPECT_EQ(filas(c.anuladas, c.soloConSaldo), QStringList{"02/05/2024|FACTURA|5|100.00|-|100.00"});
+    }
+}
+
 // Credit notes whose VAT falls on half a cent each show what they take from
 // the invoice as its balance counts it (each rate's VAT to the cent), and
 // the balance after each document is what the invoice owes by then: after
