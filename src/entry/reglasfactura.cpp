@@ -91,8 +91,9 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
-        Dinero linea =
-            cfe::monto_con_signo(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe, l.ivaIndicador);
+        // The amount the document adds: to 4 decimals, then to the cent.
+        Dinero linea = cfe::monto_con_signo(
+            cfe::monto_linea(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe), l.ivaIndicador);
         if (tipoCFE == u"182" && l.TasaIVA != 0)
             linea = -linea.abs();
         if (importe.es_cero())

@@ -702,6 +702,34 @@ TEST_P(FactTest, AnAdvanceTakenBackShowsNegativeAndComesOffTheTotal)
     EXPECT_EQ(f->total->text(), QStringLiteral("1070.00"));
 }
 
+// Where amounts are unit prices, a line shows the amount its document adds
+// (the quantity times the price to 4 decimals, then to the cent), so the
+// rows add up to the subtotal: 2.5 x 0.40202 is 1.00505, added as 1.00, and
+// 3 x 0.338333 is 1.014999, added as 1.02.
+TEST_P(FactTest, AUnitPriceLineShowsTheAmountItsDocumentAdds)
+{
+    og->configuracion->cantidadPorImporte = true;
+    auto f = nueva();
+    const struct {
+        const char *cantidad, *precio, *importe;
+    } casos[] = {{"2.5", "0.40202", "1.00"}, {"3", "0.338333", "1.02"}};
+    for (const auto &c : casos) {
+        dialogos.answerForm<TfrmFacturaLinea>([&](TfrmFacturaLinea &d) {
+            d.concepto->setText(QStringLiteral("FLETE"));
+            d.importe->setText(QLatin1String(c.precio));
+            d.cantidad->setText(QLatin1String(c.cantidad));
+            d.cboIva->setCurrentIndex(d.cboIva->findData(3));
+            d.ok->click();
+        });
+        f->Agregar1Click();
+    }
+    og->configuracion->cantidadPorImporte = false;
+    ASSERT_EQ(f->lista->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(f->lista->topLevelItem(i)->text(4).trimmed(), QLatin1String(casos[i].importe)) << i;
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("2.02"));
+}
+
 // A line stored longer than the box now takes (a line width over 240 made
 // such lines, and SQLite keeps them) is shown whole: the dialog accepted to
 // change the amount leaves its text as it was instead of cutting it.
