@@ -195,9 +195,11 @@ orv::Listado listado_comisiones(const Comisiones &c)
     l.agrego_columna(QStringLiteral("Importe S/IVA"), TipoColumna::Importe, Alineacion::Derecha, 100);
     l.agrego_columna(QStringLiteral("Porcentaje"), TipoColumna::Importe, Alineacion::Derecha, 80);
     l.agrego_columna(QStringLiteral("Valor"), TipoColumna::Importe, Alineacion::Derecha, 80);
+    // The rate with the decimals it was typed with (up to six), the one the
+    // value is computed at.
     for (const FilaComision &f : c.filas)
         l.agrego_fila({QString::number(f.recibo), fecha_dma(f.fecha), QString::number(f.factura),
-                       fecha_dma(f.fechaFactura), f.clienteRecibo, f.importe.texto(2), f.porcentaje.texto(2),
+                       fecha_dma(f.fechaFactura), f.clienteRecibo, f.importe.texto(2), texto_precio(f.porcentaje),
                        f.valor.texto(2)});
     return l;
 }
@@ -218,7 +220,7 @@ void celdas_comisiones(TCeldas &celdas, const Comisiones &c)
                                  fecha_dma(f.fechaFactura),
                                  f.clienteFactura,
                                  texto_total_comisiones(f.importe),
-                                 texto_total_comisiones(f.porcentaje),
+                                 texto_precio(f.porcentaje).rightJustified(10),
                                  texto_total_comisiones(f.valor)};
         for (int i = 0; i < textos.size(); ++i) {
             TCelda &celda = celdas.Add();

@@ -8,6 +8,7 @@
 
 #include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
+#include "export/tceldas.h"
 #include "listings/comisiones.h"
 #include "listings/reportecomisiones.h"
 #include "listings/tcomi.h"
@@ -266,6 +267,33 @@ TEST_P(ComisionesTest, TwoLinesOfOneReceiptPayingOneInvoiceEarnOnItsSubtotalOnce
                                "46|12/05/2024|10|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|39.00|10.00|3.90",
                            }));
     EXPECT_EQ(c.total.texto(2), QStringLiteral("10.00"));
+}
+
+// A rate is typed with up to six decimals: the list and the spreadsheet
+// show the one the value was computed at, so that the amount times the
+// percentage gives the value (2.125 % of 1000 is 21.25; "2.12" said 21.20).
+TEST_P(ComisionesTest, TheRateShownIsTheOneTheValueIsComputedAt)
+{
+    factura(111, 11, acme, mayo(9), {{1000}, {1000}, {1000}}, kEmpresa);
+    const struct {
+        double tasa;
+        const char *porcentaje, *valor;
+    } casos[] = {{2.125, "2.125", "21.25"}, {2.5, "2.50", "25.00"}, {0.333333, "0.333333", "3.33"}};
+    QList<ItemRecibo> items;
+    for (const auto &k : casos)
+        items << ItemRecibo{111, 1000, k.tasa};
+    recibo(47, mayo(12), acme, items);
+    const Comisiones c = calculo(mayo(12), mayo(12));
+    ASSERT_EQ(c.filas.size(), 3);
+    const orv::Listado l = listado_comisiones(c);
+    TCeldas celdas;
+    celdas_comisiones(celdas, c);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(casos[i].porcentaje);
+        EXPECT_EQ(l.filas[i].textos.value(6), QLatin1String(casos[i].porcentaje));
+        EXPECT_EQ(l.filas[i].textos.value(7), QLatin1String(casos[i].valor));
+        EXPECT_EQ(celdas.CeldaXColumnaFila(6, i + 1).Contenido.trimmed(), QLatin1String(casos[i].porcentaje));
+    }
 }
 
 TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
