@@ -102,9 +102,11 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
 QList<QStringList> filas_lineas_recibo(const recibo &r)
 {
     QList<QStringList> filas;
+    // The commission rate with the decimals it was typed with (up to six),
+    // the one the line earns at.
     for (const item_recibo &i : r.lineas)
         filas << QStringList{i.concepto, QString::number(i.Numero).rightJustified(8),
-                             ancho_fijo(Dinero::de_double(i.comision), 8, 2),
+                             texto_precio(Dinero::de_double(i.comision)).rightJustified(8),
                              ancho_fijo(Dinero::de_double(i.importe), 8, 2)};
     return filas;
 }

@@ -1626,6 +1626,24 @@ TEST_P(RecTest, ALinesCommissionAcceptedUnchangedKeepsItsDecimals)
     }
 }
 
+// The line list shows a line's commission rate with the decimals it has (at
+// least two), the rate it earns at: 1.125 % was shown as 1.12.
+TEST_P(RecTest, TheLineListShowsTheCommissionRateItEarnsAt)
+{
+    const struct {
+        double comision;
+        const char *mostrada;
+    } casos[] = {{1.125, "1.125"}, {2.5, "2.50"}, {0.333333, "0.333333"}};
+    factura_de(kAcme, 1000);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mostrada);
+        og->comisiones->salvo(kEmpresaDemo, c.comision);
+        auto r = de_acme_con_pendientes();
+        ASSERT_GT(r->lineas->topLevelItemCount(), 0);
+        EXPECT_EQ(r->lineas->topLevelItem(0)->text(2).trimmed(), QLatin1String(c.mostrada));
+    }
+}
+
 // With the desktop's font at one and a half times its size, the titles of
 // the lines and of the payments ("Tipo Cambio", "Vencimiento", "Importe
 // Convertido") still read whole.
