@@ -145,12 +145,14 @@ std::optional<kit::Falla> chequeo_credito(const EntradaCredito &e, creditoFactur
 
 QList<QStringList> filas_lineas_credito(const credito &c, Tipos_Doc_DGI &tipos)
 {
+    // The unit price with the decimals it has, as the CFE carries it: times
+    // the quantity it gives the amount.
     QList<QStringList> filas;
     for (const item_credito &l : c.items)
-        filas << QStringList{tipos.doy_Nombre(l.tipoCFE),    QString::number(l.Numero),
-                             QString::number(l.facturaItem), l.descripcion,
-                             l.cantidad_de_linea().texto(2), l.TasaIVA > 0 ? dinero(l.TasaIVA).texto(2) : QString(),
-                             l.precio_de_linea().texto(2),   dinero(l.importe).texto(2)};
+        filas << QStringList{tipos.doy_Nombre(l.tipoCFE),       QString::number(l.Numero),
+                             QString::number(l.facturaItem),    l.descripcion,
+                             l.cantidad_de_linea().texto(2),    l.TasaIVA > 0 ? dinero(l.TasaIVA).texto(2) : QString(),
+                             texto_precio(l.precio_de_linea()), dinero(l.importe).texto(2)};
     return filas;
 }
 

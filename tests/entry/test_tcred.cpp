@@ -545,6 +545,37 @@ TEST_P(CredTest, AWholeInvoiceKeepsItsLinesUnitPrices)
     og->configuracion->cantidadPorImporte = false;
 }
 
+// The line list shows the unit price the line's amount comes from, with the
+// decimals it has: 20000 kilos at 0.085 showed "0.08" beside 1700.00.
+TEST_P(CredTest, TheLineListShowsTheUnitPriceOfItsAmount)
+{
+    const struct {
+        bool porCantidad;
+        double importe, cantidad;
+        const char *fila;
+    } casos[] = {
+        {true, 0.085, 20000, "20000.00|22.00|0.085|1700.00"},
+        {false, 100, 3, "3.00|22.00|33.333333|100.00"},
+        {false, 100, 2, "2.00|22.00|50.00|100.00"},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fila);
+        og->configuracion->cantidadPorImporte = c.porCantidad;
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{c.importe, c.cantidad}});
+        auto nota = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        nota->Agregar1->trigger();
+        ASSERT_EQ(nota->lineas->topLevelItemCount(), 1) << cuadros();
+        EXPECT_EQ(::filas(nota->lineas).at(0).section(u'|', 4), QLatin1String(c.fila));
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // Part of an invoice line's units credited: the dialog's "Monto" is the unit
 // price whether line amounts are unit prices or not, so a quantity or price
 // the clerk types gives the amount of that many units at that price (it
