@@ -277,6 +277,8 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
     cons.Close();
     if (v_.configuracion && v_.configuracion->cantidadPorImporte && cantidad > Dinero())
         base *= cantidad;
+    // What the invoice added of the line: to 4 decimals, then to the cent.
+    base = cfe::monto_linea(base);
     // The rate the line was invoiced at, as its credits take it. A
     // non-billable negative line is credited as its negative: what its
     // credits took back is their size.

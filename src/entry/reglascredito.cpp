@@ -262,7 +262,8 @@ QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codi
                    QStringLiteral(" de la factura ") + numero + QStringLiteral(" insuficiente.");
         tasas.insert(l.item, f.doy_ivaTasaPorLinea(codigo, l.item));
         const Dinero tasa = dinero(tasas.value(l.item));
-        if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva_al_centesimo(importe_de(l), tasa))
+        // At the cent the invoice took the line, as what is left of it is.
+        if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva_al_centesimo(cfe::monto_linea(importe_de(l)), tasa))
             return QStringLiteral("Existe una afectacion hecha para la facutra ") + numero +
                    QStringLiteral(" en la linea ") + QString::number(l.item) +
                    QStringLiteral(". Agregar linea de forma manual.");

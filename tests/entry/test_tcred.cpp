@@ -1502,6 +1502,53 @@ TEST_P(CredTest, AWholeLineIsCreditedWhenItsVatIsNotAWholeCent)
     }
 }
 
+// Where amounts are unit prices, what is left of a line is what its invoice
+// added, the quantity times the price to 4 decimals and then to the cent:
+// 2.5 x 0.40202 (1.00505) was invoiced as 1.00 and proposed as 1.01, so the
+// note credited a cent more than the line; 3 x 0.338333 (1.014999) was
+// invoiced as 1.02 and proposed as 1.01, leaving a cent owed.
+TEST_P(CredTest, AUnitPriceLineIsLeftWithTheAmountItsInvoiceAdded)
+{
+    og->configuracion->cantidadPorImporte = true;
+    const struct {
+        double precio, cantidad;
+        const char *importe, *mas, *saldo;
+    } casos[] = {{0.40202, 2.5, "1.00", "1.01", "1.22"}, {0.338333, 3, "1.02", "1.03", "1.24"}};
+    int numero = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.importe);
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        const int codigo = factura_guardada({{caso.precio, caso.cantidad}});
+        ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QLatin1String(caso.saldo));
+        const QString importe = QLatin1String(caso.importe), mas = QLatin1String(caso.mas);
+        auto c = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+            EXPECT_EQ(d.lblSaldoLinea->text(), QStringLiteral("Saldo: ") + QLatin1String(caso.saldo));
+            EXPECT_EQ(d.importe->text(), importe);
+            d.importe->setText(mas);
+            EXPECT_FALSE(acepto(d).first.isEmpty());
+            d.importe->setText(importe);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        c->Agregar1->trigger();
+        EXPECT_EQ(c->lineas->topLevelItemCount(), 1);
+        EXPECT_EQ(c->total->text().trimmed(), QLatin1String(caso.saldo));
+
+        // The whole invoice is credited for what it owes.
+        auto todo = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        todo->Agregar1->trigger();
+        EXPECT_EQ(todo->total->text().trimmed(), QLatin1String(caso.saldo));
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // An invoice line is credited by one line of the note, whatever line of
 // that invoice the note took first: after lines 2 and 1, line 1 again is
 // refused (only the note's first line on the invoice was compared, and each
