@@ -559,13 +559,18 @@ factura::Grabacion factura::salvo()
     // One annulled on another workstation meanwhile gave its CRTs back then,
     // and another invoice may have taken them since: its save is refused
     // below, and gives nothing back from under that one.
-    QList<int> devueltos;
+    QList<int> devueltos, retomados;
     if (!nuevo) {
         try {
             if (doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
-                                  QStringLiteral("where codigo=") + num(codigo)}) != 1)
-                devueltos = devuelvo_crts_antes(soltados_de(crts_vinculados(codigo)), codigo, QStringLiteral("guardó"));
+                                  QStringLiteral("where codigo=") + num(codigo)}) != 1) {
+                const QList<int> vinculados = crts_vinculados(codigo);
+                if (const QString tomado = retomo_sueltos(vinculados, retomados); !tomado.isEmpty())
+                    return {false, QString(), tomado, QString()};
+                devueltos = devuelvo_crts_antes(soltados_de(vinculados), codigo, QStringLiteral("guardó"));
+            }
         } catch (const EOrvError &e) {
+            suelto_retomados(retomados);
             return {false, QString(), e.message(), QString()};
         }
     }
@@ -576,6 +581,7 @@ factura::Grabacion factura::salvo()
         total = totalAntes;
         saldo = saldoAntes;
         crts.sigo_con_tomados(tomados);
+        suelto_retomados(retomados);
         retomo_devueltos(devueltos);
     };
     // A line at the basic or minimum rate keeps the rate of the invoice's
@@ -670,6 +676,46 @@ QList<int> factura::soltados_de(const QList<int> &vinculados) const
             soltados << cod;
     }
     return soltados;
+}
+
+QString factura::retomo_sueltos(const QList<int> &vinculados, QList<int> &retomados)
+{
+    if (!v_.crt)
+        return QString();
+    for (int i = 0; i < crts.count(); ++i) {
+        const int cod = crts.getitem(i)->crt;
+        // One another saved invoice bills is refused inside the save.
+        if (vinculados.contains(cod) || crts.tomados().contains(cod) || retomados.contains(cod) ||
+            facturado_en_otra(cod))
+            continue;
+        // Flagged, it is in another form that has not saved its invoice yet:
+        // linked here too, both would bill it.
+        QString rechazo;
+        try {
+            if (v_.crt->marco_facturado(cod, true)) {
+                retomados << cod;
+                continue;
+            }
+            rechazo = QStringLiteral("El CRT %1 fue tomado para otra factura, quizás desde otro puesto, y estos "
+                                     "cambios no se guardaron. Ábrala de nuevo para cambiarla.")
+                          .arg(v_.crt->doy_numero(cod));
+        } catch (const EDatabaseError &e) {
+            if (!e.isBusy())
+                throw;
+            rechazo = QStringLiteral("La base de datos está ocupada por otro puesto y estos cambios no se "
+                                     "guardaron. Intente de nuevo en unos segundos.");
+        }
+        suelto_retomados(retomados);
+        retomados.clear();
+        return rechazo;
+    }
+    return QString();
+}
+
+void factura::suelto_retomados(const QList<int> &retomados)
+{
+    for (const int cod : retomados)
+        (void)sin_error([&] { v_.crt->marco_facturado(cod, false); });
 }
 
 void factura::salvo_en_base(bool numerara, QList<int> &soltados)

@@ -583,6 +583,14 @@ private:
     void salvo_en_base(bool numerara, QList<int> &soltados);
     // Of those CRTs the stored invoice links, the ones this copy leaves out.
     QList<int> soltados_de(const QList<int> &vinculados) const;
+    // Takes again, as the chooser takes them, the CRTs this copy links that
+    // the stored invoice does not and this copy did not take (another window
+    // took them out and gave them back since), each into retomados: the text
+    // refusing the save when one is held by another form meanwhile (those
+    // taken are given back then), empty when none is.
+    QString retomo_sueltos(const QList<int> &vinculados, QList<int> &retomados);
+    // Gives back the CRTs retomo_sueltos took for a save that did not happen.
+    void suelto_retomados(const QList<int> &retomados);
     // The references not stored with the document before this save (global
     // ones aside), and the keys of the invoices they name.
     QList<Referencia> referencias_nuevas();

@@ -751,6 +751,71 @@ TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherInvoiceBillsMeanwhileIsNotS
     EXPECT_EQ(facturado(crt1), 1);
 }
 
+// As above, but the invoice that took the CRT meanwhile is still in its form,
+// not saved: nothing bills the CRT yet, its flag says it is taken. Saving
+// the older copy would link it too, and once that form is saved the shipment
+// would be billed on both. The copy is refused while the CRT is held; given
+// back by that form, it is the copy's again.
+TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherFormTookMeanwhileIsNotSaved)
+{
+    const struct {
+        const char *nombre;
+        bool laOtraGuarda; // the form that took it saves; else it is cancelled
+    } casos[] = {
+        {"el otro formulario guarda la factura", true},
+        {"el otro formulario se cancela", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+        const int k = proforma_del_crt1();
+        ASSERT_TRUE(f->cargo1(k));
+        factura primera(*f);
+        factura segunda(*f);
+
+        primera.elimino_lineas_del_crt(crt1);
+        primera.crts.elimino(0);
+        item_factura *gastos = primera.add();
+        gastos->concepto = QStringLiteral("Gastos");
+        gastos->importe = 10;
+        gastos->ivaIndicador = 3;
+        ASSERT_TRUE(primera.salvo()) << cuadros();
+        ASSERT_EQ(facturado(crt1), 0);
+
+        // A new invoice's form takes the CRT and is not saved yet.
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = true;
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        const QStringList antes = todo();
+
+        segunda.adenda << QStringLiteral("Cambiada por la segunda ventana.");
+        const factura::Grabacion g = segunda.salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.error, QStringLiteral("El CRT UY123 fue tomado para otra factura, quizás desde otro puesto, y "
+                                          "estos cambios no se guardaron. Ábrala de nuevo para cambiarla."));
+        EXPECT_EQ(todo(), antes);
+
+        if (c.laOtraGuarda) {
+            ASSERT_TRUE(f->salvo()) << cuadros();
+            EXPECT_EQ(filas(QStringLiteral("select factura from TR000063 where cod_crt = %1").arg(crt1)),
+                      QStringList{QString::number(f->codigo)});
+            EXPECT_FALSE(segunda.salvo().grabado);
+            ASSERT_EQ(f->elimino(f->codigo), QString());
+        } else {
+            f->crts.devuelvo_tomados(*crts);
+            ASSERT_EQ(facturado(crt1), 0);
+            ASSERT_TRUE(segunda.salvo()) << cuadros();
+            EXPECT_EQ(filas(QStringLiteral("select factura from TR000063 where cod_crt = %1").arg(crt1)),
+                      QStringList{QString::number(k)});
+            EXPECT_EQ(facturado(crt1), 1);
+            EXPECT_TRUE(segunda.crts.tomados().isEmpty());
+        }
+        ASSERT_EQ(f->elimino(k), QString());
+        EXPECT_EQ(facturado(crt1), 0);
+    }
+}
+
 TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain)
 {
     nueva(QStringLiteral("111"), clienteRut);
