@@ -199,10 +199,14 @@ void abro_factura(TPrincipal &p, bool alta)
         f.fecha->setEnabled(true);
         f.cliente->setEnabled(true);
     }
-    // The form has given back the CRTs its copy took; any the shared
-    // invoice holds go back too.
-    if (orv::dialogs().exec(f) != QDialog::Accepted)
+    // The form has given back the CRTs its copy took, those a duplicate took
+    // again included; any it could not give back go back now. One the
+    // clerk took off the copy went back then, and another workstation may
+    // hold it since: it is not given back again.
+    if (orv::dialogs().exec(f) != QDialog::Accepted) {
+        og.facturas->crts.sigo_con_tomados(f.documento().crts.tomados());
         og.facturas->crts.devuelvo_tomados(*og.crts);
+    }
 }
 
 const Picker kFactura(const QString &titulo) { return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")}; }

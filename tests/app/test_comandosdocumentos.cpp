@@ -427,6 +427,48 @@ TEST_P(ComandosDocumentosTest, ADuplicateOfAnAnnulledInvoiceTakesItsCrtsAgainBut
               (QStringList{QString::number(std::min(libre, atascado)), QString::number(std::max(libre, atascado))}));
 }
 
+// The copy of an annulled invoice holds the CRT it took again. The clerk
+// takes that CRT off the copy, which gives it back, and another workstation
+// takes it for an invoice of its own; then the clerk cancels the copy.
+// Cancelling gives back only what the copy still holds: the other
+// workstation keeps the CRT, which the pending list would otherwise offer
+// again while that invoice bills it.
+TEST_P(ComandosDocumentosTest, CancellingTheDuplicateGivesBackNoCrtItTookOffAndAnotherTookSince)
+{
+    crt &c = *og->crts;
+    const int cod = c.doy_codigo(QStringLiteral("UY0001001"), 0);
+    ASSERT_GT(cod, 0);
+    const auto facturado = [&] {
+        return scalar(db(), QStringLiteral("select facturado from TR600004 where codigo = %1").arg(cod)).toInt();
+    };
+    factura &f = factura_nueva(QStringLiteral("F01"), QStringLiteral("Flete CRT UY0001001"), 1000);
+    f.get_item(0)->crt = cod;
+    ASSERT_TRUE(f.crts.tomo_crt(c, cod));
+    ASSERT_TRUE(f.salvo()) << cuadros();
+    const int nro = f.numero;
+    ASSERT_EQ(f.anular(f.codigo), QString());
+    ASSERT_EQ(facturado(), 0);
+
+    dialogos.clear();
+    elijo(QStringLiteral("Factura"), nro);
+    int enElForm = -1, alSacarlo = -1;
+    dialogos.answerForm<Tfact>([&](Tfact &d) {
+        enElForm = facturado();
+        d.crts->setCurrentItem(d.crts->topLevelItem(0));
+        d.Eliminar1->trigger();
+        alSacarlo = facturado();
+        // Another workstation's chooser takes it.
+        ::crt otro(db());
+        EXPECT_TRUE(otro.marco_facturado(cod, true));
+        d.cancelar->click();
+    });
+    comando("Duplicar1")->trigger();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(enElForm, 1);
+    EXPECT_EQ(alSacarlo, 0);
+    EXPECT_EQ(facturado(), 1);
+}
+
 // An invoice issued before the site went into production is of the internal
 // kind "F01", which production does not offer. Its duplicate takes the type
 // a new invoice of its client takes, as the box shows it: the copy is
