@@ -9,6 +9,10 @@
 using namespace patron;
 using namespace sql;
 
+// Only a 1 marks a client inactive: the transport program, which shares the
+// table, and the bare row of a key leave the flag empty.
+QString TCliente::activo() { return QStringLiteral("(inactivo is null or inactivo <> 1)"); }
+
 TCliente::TCliente(DBConn *db) : cons(db)
 {
     // Another workstation may be making the table at the same moment: its
@@ -110,14 +114,13 @@ bool TCliente::existe_nombre(const QString &nombre) { return existe_nombre(Codig
 bool TCliente::existe_nombre(int codigo, const QString &nombre)
 {
     return hay_fila(cons, {"select codigo from iclientes", "where nombre=" + cons.StrQuoted(nombre),
-                           "and codigo<>" + num(codigo), "and inactivo = 0 "});
+                           "and codigo<>" + num(codigo), "and " + activo()});
 }
 
 bool TCliente::existe_tipoNumeroDocumento(int codigo, int tipoDocumento, const QString &numero)
 {
-    return hay_fila(cons,
-                    {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero),
-                     "and tipodocumento=" + num(tipoDocumento), "and codigo<>" + num(codigo), "and inactivo = 0"});
+    return hay_fila(cons, {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero),
+                           "and tipodocumento=" + num(tipoDocumento), "and codigo<>" + num(codigo), "and " + activo()});
 }
 
 orv::ListaCombo TCliente::cargo_combo(bool todos)
@@ -125,14 +128,14 @@ orv::ListaCombo TCliente::cargo_combo(bool todos)
     QStringList l{"select nombre, codigo  from iclientes",
                   "where ((nombre is not null) and (nombre>" + cons.StrQuoted(QString()) + "))"};
     if (!todos)
-        l << "and inactivo = 0";
+        l << "and " + activo();
     l << "order by nombre";
     return lista_combo(cons, l, FormaCombo("nombre").codigo("codigo"));
 }
 
 orv::ListaCombo TCliente::cargo_combo_por_pais(int pais)
 {
-    QStringList l{"select codigo,nombre from iclientes", "where inactivo=0"};
+    QStringList l{"select codigo,nombre from iclientes", "where " + activo()};
     if (pais > 0)
         l << "and pais=" + num(pais);
     l << "order by nombre";
@@ -145,7 +148,7 @@ orv::ListaCombo TCliente::cargo_comboNumerosDeDocumento(bool todos)
     orv::ListaCombo l;
     QStringList lineas{"select numerodocumento, codigo from iclientes"};
     if (!todos)
-        lineas << "where inactivo = 0";
+        lineas << "where " + activo();
     for (abro(cons, lineas); !cons.Eof(); cons.Next()) {
         const QString numero = cons.FieldByName("numerodocumento").AsString().trimmed();
         if (!numero.isEmpty())
@@ -160,7 +163,7 @@ orv::FilasLista TCliente::cargo_lv(bool todos)
     orv::FilasLista filas;
     QStringList l{"select nombre, razonSocial, codigo from iclientes"};
     if (!todos)
-        l << "where inactivo = 0";
+        l << "where " + activo();
     l << "order by razonSocial";
     for (abro(cons, l); !cons.Eof(); cons.Next()) {
         const QString razon = cons.FieldByName("razonSocial").AsString();

@@ -75,6 +75,10 @@ public:
     int Pais = 0;
     QString NumeroTelefono;
 
+protected:
+    // The condition that a row of iclientes is an active client.
+    static QString activo();
+
 private:
     Campos campos();
 };

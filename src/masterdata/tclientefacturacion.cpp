@@ -86,7 +86,7 @@ int TClienteFacturacion::DoyCodigoPorRazonSocial(const QString &razon, bool inac
 {
     return doy_entero(consFacturacion,
                       {"select codigo", "from iclientes", "where razonSocial=" + consFacturacion.StrQuoted(razon),
-                       "and inactivo = " + num(inactivos ? 1 : 0)});
+                       "and " + (inactivos ? QStringLiteral("inactivo = 1") : activo())});
 }
 
 int TClienteFacturacion::DoyDiasCreditoPorCodigo(int codigo)

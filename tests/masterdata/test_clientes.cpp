@@ -474,6 +474,33 @@ TEST_P(ClientesTest, MasterListsByCountryDocumentAndBusinessName)
     EXPECT_EQ(c.cargo_lv(true).size(), 3);
 }
 
+// A client the transport program wrote, or the bare row of an older save,
+// leaves the inactive flag empty: such a client is active everywhere the
+// master lists or checks active clients, and only a 1 marks one inactive.
+TEST_P(ClientesTest, AClientWithoutInactiveFlagIsActive)
+{
+    clientes c(db(), db());
+    exec(db(), "insert into iclientes (codigo, nombre, tipodocumento, numerodocumento, pais, razonSocial) "
+               "values (7, 'TRANSPORTE SA', 2, '210000000012', 858, 'TRANSPORTE SOCIEDAD ANONIMA')");
+    exec(db(), "insert into iclientes (codigo, nombre, tipodocumento, numerodocumento, pais, razonSocial, inactivo) "
+               "values (8, 'BAJA SA', 2, '210000000013', 858, 'BAJA SOCIEDAD ANONIMA', 1)");
+
+    EXPECT_EQ(items_combo(c.cargo_combo(false)), QStringList{"TRANSPORTE SA=7"});
+    EXPECT_EQ(items_combo(c.cargo_combo_por_pais(858)), QStringList{"TRANSPORTE SA=7"});
+    EXPECT_EQ(items_combo(c.cargo_comboNumerosDeDocumento(false)), QStringList{"210000000012=7"});
+    EXPECT_EQ(items_lista(c.cargo_lv(false)), QStringList{"TRANSPORTE SOCIEDAD ANONIMA"});
+
+    // Its name and document are taken, so no second client is made with them.
+    EXPECT_TRUE(c.existe_nombre(0, "TRANSPORTE SA"));
+    EXPECT_TRUE(c.existe_tipoNumeroDocumento(0, 2, "210000000012"));
+    EXPECT_FALSE(c.existe_nombre(0, "BAJA SA"));
+    EXPECT_FALSE(c.existe_tipoNumeroDocumento(0, 2, "210000000013"));
+
+    EXPECT_EQ(c.DoyCodigoPorRazonSocial("TRANSPORTE SOCIEDAD ANONIMA", false), 7);
+    EXPECT_EQ(c.DoyCodigoPorRazonSocial("BAJA SOCIEDAD ANONIMA", false), 0);
+    EXPECT_EQ(c.DoyCodigoPorRazonSocial("BAJA SOCIEDAD ANONIMA", true), 8);
+}
+
 TEST_P(ClientesTest, OldClientTableLoader)
 {
     paises p(db());
