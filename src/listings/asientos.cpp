@@ -212,10 +212,13 @@ void TCuentas::cargo()
     q.Close();
 }
 
+// The mapping tables are typed by hand: their codes are compared without the
+// blanks around them.
 const TCuenta *TCuentas::getCuenta(const QString &tipoDocumento, int moneda, int codCliente, int indicadorIva) const
 {
+    const QString tipo = tipoDocumento.trimmed();
     for (const TCuenta &c : *this)
-        if (c.tipoDocumento == tipoDocumento && c.moneda == moneda && c.indicadorIva == indicadorIva &&
+        if (c.tipoDocumento.trimmed() == tipo && c.moneda == moneda && c.indicadorIva == indicadorIva &&
             c.codCliente == codCliente)
             return &c;
     return codCliente != 0 ? getCuenta(tipoDocumento, moneda, 0, indicadorIva) : nullptr;
@@ -241,8 +244,9 @@ void TReferencias::cargo()
 
 const TReferencia *TReferencias::getReferencia(const QString &tipo, const QString &codigoInterno) const
 {
+    const QString clase = tipo.trimmed(), interno = codigoInterno.trimmed();
     for (const TReferencia &r : *this)
-        if (r.tipo == tipo && r.codigoInterno == codigoInterno)
+        if (r.tipo.trimmed() == clase && r.codigoInterno.trimmed() == interno)
             return &r;
     return nullptr;
 }

@@ -84,6 +84,34 @@ TEST_P(ListadoEstudioTablasTest, TheClientsOwnAccountWinsOverTheGeneralOne)
     }
 }
 
+// The mapping rows are typed by hand: a code kept with blanks around it
+// (or padded to its column by the engine) maps the same documents.
+TEST_P(ListadoEstudioTablasTest, CodesKeptWithBlanksMapAsTyped)
+{
+    TCuentas cuentas(db());
+    TReferencias referencias(db());
+    exec(db(), QStringLiteral("insert into confi_asientos values ('111  ', 858, 'VENTAS', 'H', 'M', 1, 'L', 0, 22)"));
+    exec(db(), QStringLiteral("insert into confi_asientos values (' 112', 858, 'NOTAS', 'H', 'M', 1, 'L', 0, 22)"));
+    exec(db(), QStringLiteral("insert into expo_asientos values ('1 ', '3  ', '22', 'IVA BASICO')"));
+    exec(db(), QStringLiteral("insert into expo_asientos values ('1', ' 2', '10', 'IVA MINIMO')"));
+    cuentas.cargo();
+    referencias.cargo();
+    const struct {
+        const char *tipo, *cuenta;
+    } tipos[] = {{"111", "VENTAS"}, {"112", "NOTAS"}, {"113", nullptr}};
+    for (const auto &t : tipos) {
+        const TCuenta *cuenta = cuentas.getCuenta(QLatin1String(t.tipo), 858, 0, 22);
+        EXPECT_EQ(cuenta ? cuenta->cuenta_doc : QString(), t.cuenta ? QLatin1String(t.cuenta) : QString()) << t.tipo;
+    }
+    const struct {
+        const char *interno, *externo;
+    } indicadores[] = {{"3", "22"}, {"2", "10"}, {"1", nullptr}};
+    for (const auto &i : indicadores) {
+        const TReferencia *r = referencias.getReferencia(QStringLiteral("1"), QLatin1String(i.interno));
+        EXPECT_EQ(r ? r->codigoExterno : QString(), i.externo ? QLatin1String(i.externo) : QString()) << i.interno;
+    }
+}
+
 TEST_P(ListadoEstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesAsZeros)
 {
     TCuentas cuentas(db());
