@@ -679,7 +679,8 @@ int credito::doy_Codigo(const QString &tipo, int num, const QString &serie)
     return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::notas_credito(),
                              QStringLiteral("where numero=") + sql::num(num),
                              QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
-                             QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
+                             // A note stored without a series is of series "A".
+                             condicion_serie(cons, serie.trimmed().isEmpty() ? QStringLiteral("A") : serie.trimmed())});
 }
 
 void credito::set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo)

@@ -1317,10 +1317,10 @@ void factura::datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero)
 
 int factura::doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie)
 {
-    return doy_entero(
-        cons, {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
-               QStringLiteral("where numero=") + num(NroFact), QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
-               QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
+    return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+                             QStringLiteral("where numero=") + num(NroFact),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
+                             condicion_serie(cons, en_serie(Serie))});
 }
 
 bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp, const QString &serie)

@@ -373,6 +373,22 @@ TEST_P(CreditoDocTest, ACfeThatCannotBeMadeOnceTheNoteIsSavedIsToldAsNotSent)
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 
+// A note stored without a series (rows of older releases) is of series
+// "A": the document picker finds it there, and in no other series.
+TEST_P(CreditoDocTest, ANoteStoredWithoutSeriesIsFoundInSeriesA)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo;
+    for (const char *guardada : {"''", "null"}) {
+        exec(db(), QString("update TR000051 set serie = %1 where codigo = %2").arg(guardada).arg(k));
+        EXPECT_EQ(n->doy_Codigo(QStringLiteral("112"), 1, QStringLiteral("A")), k) << guardada;
+        EXPECT_EQ(n->doy_Codigo(QStringLiteral("112"), 1, QStringLiteral("B")), 0) << guardada;
+    }
+}
+
 TEST_P(CreditoDocTest, DeleteTakesOnlyThatNoteAndIsRefusedWhileADebitNoteNamesIt)
 {
     a = factura_guardada({1000});

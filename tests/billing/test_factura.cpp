@@ -876,4 +876,19 @@ TEST_P(FacturaDocTest, LookupsOfSavedDocuments)
     EXPECT_EQ(filas("select saldo from TR000043"), QStringList{"7.5"});
 }
 
+// An invoice stored without a series (rows of older releases) is of series
+// "A": the document picker finds it there, and in no other series.
+TEST_P(FacturaDocTest, AnInvoiceStoredWithoutSeriesIsFoundInSeriesA)
+{
+    factura_de_crts();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    for (const char *guardada : {"''", "null"}) {
+        exec(db(), QString("update TR000043 set serie = %1 where codigo = %2").arg(guardada).arg(k));
+        EXPECT_EQ(f->doy_Codigo(QStringLiteral("111"), 1, QStringLiteral("A")), k) << guardada;
+        EXPECT_EQ(f->doy_Codigo(QStringLiteral("111"), 1, QString()), k) << guardada;
+        EXPECT_EQ(f->doy_Codigo(QStringLiteral("111"), 1, QStringLiteral("B")), 0) << guardada;
+    }
+}
+
 } // namespace
