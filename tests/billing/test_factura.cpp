@@ -84,6 +84,18 @@ protected:
         return f->codigo;
     }
 
+    // One window's copy of the invoice takes the first CRT out for a line of
+    // expenses (not saved yet).
+    void saco_el_crt1(factura &copia)
+    {
+        copia.elimino_lineas_del_crt(crt1);
+        copia.crts.elimino(0);
+        item_factura *gastos = copia.add();
+        gastos->concepto = QStringLiteral("Gastos");
+        gastos->importe = 10;
+        gastos->ivaIndicador = 3;
+    }
+
     QStringList filas(const QString &sql) { return EfactDbTest::filas(sql); }
     int facturado(int crt)
     {
@@ -574,12 +586,7 @@ TEST_P(FacturaDocTest, ACopyOfAnInvoiceAnnulledElsewhereGivesBackNoCrtTakenSince
     ASSERT_TRUE(enOtroFormulario.tomo_crt(*crts, crt1));
     const QStringList antes = todo();
 
-    copia.elimino_lineas_del_crt(crt1);
-    copia.crts.elimino(0);
-    item_factura *gastos = copia.add();
-    gastos->concepto = QStringLiteral("Gastos");
-    gastos->importe = 10;
-    gastos->ivaIndicador = 3;
+    saco_el_crt1(copia);
     const factura::Grabacion g = copia.salvo();
     EXPECT_FALSE(g.grabado);
     EXPECT_EQ(g.error, QStringLiteral("La factura fue anulada desde otro puesto y estos cambios no se guardaron."));
@@ -722,12 +729,7 @@ TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherInvoiceBillsMeanwhileIsNotS
     factura primera(*f);
     factura segunda(*f);
 
-    primera.elimino_lineas_del_crt(crt1);
-    primera.crts.elimino(0);
-    item_factura *gastos = primera.add();
-    gastos->concepto = QStringLiteral("Gastos");
-    gastos->importe = 10;
-    gastos->ivaIndicador = 3;
+    saco_el_crt1(primera);
     ASSERT_TRUE(primera.salvo()) << cuadros();
     ASSERT_EQ(facturado(crt1), 0);
 
@@ -773,12 +775,7 @@ TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherFormTookMeanwhileIsNotSaved
         factura primera(*f);
         factura segunda(*f);
 
-        primera.elimino_lineas_del_crt(crt1);
-        primera.crts.elimino(0);
-        item_factura *gastos = primera.add();
-        gastos->concepto = QStringLiteral("Gastos");
-        gastos->importe = 10;
-        gastos->ivaIndicador = 3;
+        saco_el_crt1(primera);
         ASSERT_TRUE(primera.salvo()) << cuadros();
         ASSERT_EQ(facturado(crt1), 0);
 

@@ -243,11 +243,12 @@ protected:
         return c;
     }
 
-    // The whole of invoice 1 put in the note through its line dialog.
-    void tomo_factura_entera(Tcred &nota)
+    // The whole of an invoice of series A (1 unless another number is
+    // given) put in the note through its line dialog.
+    void tomo_factura_entera(Tcred &nota, const QString &numero = QStringLiteral("00000001"))
     {
         dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-            elijo_factura(d);
+            elijo_factura(d, numero);
             d.ok->click();
         });
         nota.Agregar1->trigger();
@@ -532,11 +533,7 @@ TEST_P(CredTest, AWholeInvoiceKeepsItsLinesUnitPrices)
         const QString factura = QString::number(++numero).rightJustified(8, u'0');
         factura_guardada({{c.importe, c.cantidad}});
         auto nota = nueva_en_pesos();
-        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-            elijo_factura(d, factura);
-            EXPECT_EQ(acepto(d).first, QString());
-        });
-        nota->Agregar1->trigger();
+        tomo_factura_entera(*nota, factura);
         ASSERT_EQ(nota->documento().items.Count(), 1) << cuadros();
         EXPECT_EQ(Dinero::de_double(nota->documento().items.get_item(0)->precioUnitario).texto(6),
                   Dinero::de_texto(c.precio).texto(6));
@@ -565,11 +562,7 @@ TEST_P(CredTest, TheLineListShowsTheUnitPriceOfItsAmount)
         const QString factura = QString::number(++numero).rightJustified(8, u'0');
         factura_guardada({{c.importe, c.cantidad}});
         auto nota = nueva_en_pesos();
-        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-            elijo_factura(d, factura);
-            EXPECT_EQ(acepto(d).first, QString());
-        });
-        nota->Agregar1->trigger();
+        tomo_factura_entera(*nota, factura);
         ASSERT_EQ(nota->lineas->topLevelItemCount(), 1) << cuadros();
         EXPECT_EQ(::filas(nota->lineas).at(0).section(u'|', 4), QLatin1String(c.fila));
     }

@@ -62,6 +62,29 @@ protected:
         f.btnBuscar->click();
     }
 
+    // A credit note of client B on account (no invoice), on the 14th: one
+    // line at 22 %.
+    void nota_a_cuenta(double importe, double total)
+    {
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = QStringLiteral("112");
+        n.cliente = clienteB;
+        n.clienteNombre = og->clientes1->doy_nombre(clienteB);
+        n.moneda = kPesos;
+        n.fecha = kDia(14).startOfDay();
+        item_credito *l = n.add();
+        l->descripcion = QStringLiteral("Bonificacion a cuenta");
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->precioUnitario = importe;
+        l->importe = importe;
+        n.total = total;
+        ASSERT_TRUE(n.salvo()) << cuadros();
+    }
+
     // A client's row: name, address, telephone, then the rest.
     QString fila(int cliente, const QString &resto)
     {
@@ -203,23 +226,8 @@ TEST_P(ListaSaldosTest, ACreditNoteOnAccountCountsTheVatItsCfeTook)
     documentos();
     ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 2; ++i) {
-        credito &n = *og->creditos;
-        n.inicializo();
-        n.TipoCFE = QStringLiteral("112");
-        n.cliente = clienteB;
-        n.clienteNombre = og->clientes1->doy_nombre(clienteB);
-        n.moneda = kPesos;
-        n.fecha = kDia(14).startOfDay();
-        item_credito *l = n.add();
-        l->descripcion = QStringLiteral("Bonificacion a cuenta");
-        l->iva = true;
-        l->TasaIVA = 22;
-        l->ivaIndicador = 3;
-        l->cantidad = 1;
-        l->precioUnitario = 10.03;
-        l->importe = 10.03;
-        n.total = 12.24;
-        ASSERT_TRUE(n.salvo()) << cuadros();
+        nota_a_cuenta(10.03, 12.24);
+        ASSERT_FALSE(HasFatalFailure());
     }
     auto f = pantalla();
     busco(*f, kPesos, kDia(30), clienteB);
@@ -243,25 +251,10 @@ TEST_P(ListaSaldosTest, ADebitNoteOnACreditNoteOnAccountIsOwedAsInTheStatement)
 {
     documentos();
     ASSERT_FALSE(HasFatalFailure());
-    credito &n = *og->creditos;
-    n.inicializo();
-    n.TipoCFE = QStringLiteral("112");
-    n.cliente = clienteB;
-    n.clienteNombre = og->clientes1->doy_nombre(clienteB);
-    n.moneda = kPesos;
-    n.fecha = kDia(14).startOfDay();
-    item_credito *l = n.add();
-    l->descripcion = QStringLiteral("Bonificacion a cuenta");
-    l->iva = true;
-    l->TasaIVA = 22;
-    l->ivaIndicador = 3;
-    l->cantidad = 1;
-    l->precioUnitario = 50;
-    l->importe = 50;
-    n.total = 61;
-    ASSERT_TRUE(n.salvo()) << cuadros();
+    nota_a_cuenta(50, 61);
+    ASSERT_FALSE(HasFatalFailure());
     const int nota =
-        scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(n.codigo)).toInt();
+        scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(og->creditos->codigo)).toInt();
     ASSERT_GT(nota, 0);
     for (const auto &[dia, importe] : {std::pair{16, 20.0}, std::pair{18, 50.0}}) {
         debito &d = *og->debitos;
