@@ -45,6 +45,27 @@ void compruebo(const QJsonObject &celdas, const QList<Esperada> &esperadas)
     }
 }
 
+// A text of a one-column list and the cell it must become.
+struct TextoYCelda {
+    const char *texto;
+    Esperada celda;
+};
+
+// A list of one "Total" column holding those texts, written by exporto (the
+// file it makes); each cell checked.
+template <class Exporto>
+void compruebo_columna(const QList<TextoYCelda> &casos, Exporto exporto)
+{
+    orv::Listado l;
+    l.agrego_columna("Total");
+    QList<Esperada> esperadas;
+    for (const TextoYCelda &c : casos) {
+        l.agrego_fila({c.texto});
+        esperadas << c.celda;
+    }
+    compruebo(celdas_de(leo_xlsx(exporto(l))), esperadas);
+}
+
 void estilo_cabecera(const QJsonObject &c)
 {
     EXPECT_TRUE(c.value("negrita").toBool());
@@ -141,25 +162,15 @@ TEST_F(PlanillaTest, ListaSimple)
 // format without decimals is for whole numbers (long codes) alone.
 TEST_F(PlanillaTest, ListaSimpleLosImportesGrandesConSusDecimales)
 {
-    struct Caso {
-        const char *texto;
-        Esperada celda;
-    };
-    const Caso casos[] = {
-        {"2147483648", {"A2", "n", 2147483648.0, "0"}},
-        {"3,000,000,000", {"A3", "n", 3000000000.0, "0"}},
-        {"2,500,000,000.75", {"A4", "n", 2500000000.75, "#,##0.00"}},
-        {"3000000000.5", {"A5", "n", 3000000000.5, "0.0"}},
-        {"2147483647.99", {"A6", "n", 2147483647.99, "0.00"}},
-    };
-    orv::Listado l;
-    l.agrego_columna("Total");
-    QList<Esperada> esperadas;
-    for (const Caso &c : casos) {
-        l.agrego_fila({c.texto});
-        esperadas << c.celda;
-    }
-    compruebo(celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(l))), esperadas);
+    compruebo_columna(
+        {
+            {"2147483648", {"A2", "n", 2147483648.0, "0"}},
+            {"3,000,000,000", {"A3", "n", 3000000000.0, "0"}},
+            {"2,500,000,000.75", {"A4", "n", 2500000000.75, "#,##0.00"}},
+            {"3000000000.5", {"A5", "n", 3000000000.5, "0.0"}},
+            {"2147483647.99", {"A6", "n", 2147483647.99, "0.00"}},
+        },
+        [](const orv::Listado &l) { return ExportoListaSimpleAPlanilla(l); });
 }
 
 // In the list with its title a long whole number is a code kept as text, but
@@ -167,26 +178,16 @@ TEST_F(PlanillaTest, ListaSimpleLosImportesGrandesConSusDecimales)
 // number like the smaller amounts of its column.
 TEST_F(PlanillaTest, ListaConTituloLosImportesGrandesSonNumeros)
 {
-    struct Caso {
-        const char *texto;
-        Esperada celda;
-    };
-    const Caso casos[] = {
-        {"2147483648", {"A5", "s", "2147483648", "@"}},
-        {"3,000,000,000", {"A6", "n", 3000000000.0, "#,##0"}},
-        {"2,500,000,000.75", {"A7", "n", 2500000000.75, "#,##0.00"}},
-        {"3000000000.5", {"A8", "n", 3000000000.5, "0.0"}},
-        {"2147483647.99", {"A9", "n", 2147483647.99, "0.00"}},
-        {"100.25", {"A10", "n", 100.25, "0.00"}},
-    };
-    orv::Listado l;
-    l.agrego_columna("Total");
-    QList<Esperada> esperadas;
-    for (const Caso &c : casos) {
-        l.agrego_fila({c.texto});
-        esperadas << c.celda;
-    }
-    compruebo(celdas_de(leo_xlsx(ExportoListaAPlanilla(l, {}, "Titulo"))), esperadas);
+    compruebo_columna(
+        {
+            {"2147483648", {"A5", "s", "2147483648", "@"}},
+            {"3,000,000,000", {"A6", "n", 3000000000.0, "#,##0"}},
+            {"2,500,000,000.75", {"A7", "n", 2500000000.75, "#,##0.00"}},
+            {"3000000000.5", {"A8", "n", 3000000000.5, "0.0"}},
+            {"2147483647.99", {"A9", "n", 2147483647.99, "0.00"}},
+            {"100.25", {"A10", "n", 100.25, "0.00"}},
+        },
+        [](const orv::Listado &l) { return ExportoListaAPlanilla(l, {}, "Titulo"); });
 }
 
 // The lists show their dates day first whatever the desktop's order, so on
