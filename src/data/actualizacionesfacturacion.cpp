@@ -302,7 +302,15 @@ bool ActualizacionesFacturacion::agrego_columna(DBConn *db, TImpQuery &q, const 
     const Columna *c = t ? t->columna(columna) : nullptr;
     if (!c)
         throw EOrvError(QStringLiteral("La columna %1 de %2 no esta declarada").arg(columna, tabla));
-    ejecuto(q, {ddl_columna_nueva(*t, *c, db->motor)});
+    try {
+        ejecuto(q, {ddl_columna_nueva(*t, *c, db->motor)});
+    } catch (const EDatabaseError &) {
+        // Another workstation starting at the same moment may have added it
+        // since it was looked for; that one fills it.
+        if (!existe_columna(db, tabla, columna))
+            throw;
+        return false;
+    }
     return true;
 }
 

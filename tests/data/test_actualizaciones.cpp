@@ -5,8 +5,11 @@
 #include "data/actualizacionesfacturacion.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "testdb.h"
+
+#include <thread>
 
 namespace {
 
@@ -544,6 +547,24 @@ TEST_P(ActualizacionesTest, MissingShippedTablesAreCreatedAfterTheSteps)
     exec(db(), "drop table TR000064");
     EXPECT_EQ(actualizador()->creo_tablas_faltantes(), QStringList({"TR000064"}));
     EXPECT_TRUE(existe_tabla(db(), "TR000064"));
+}
+
+// Workstations starting at once on a transport database without a column
+// billing adds there: one adds it between the other's look and its own
+// add, and the other starts all the same.
+TEST_P(ActualizacionesTest, ATransportColumnAnotherWorkstationAddsMeanwhileKeepsTheStartGoing)
+{
+    mic = db();
+    fact = extraDb(QStringLiteral("FACTNUEVA"));
+    actualizador()->actualizo_esquema();
+    exec(mic, "create table TR600004 (codigo integer)");
+    exec(mic, "insert into TR600004 (codigo) values (1)");
+    std::thread otro =
+        otro_puesto([](TImpQuery &q) { sql::ejecuto(q, {"alter table TR600004 add facturado integer"}); });
+    EXPECT_NO_THROW(actualizador()->actualizo_esquema());
+    otro.join();
+    EXPECT_TRUE(existe_columna(mic, "TR600004", "facturado"));
+    EXPECT_EQ(columna(mic, "select count(*) from TR600004"), QStringList({"1"}));
 }
 
 // Client columns a site made without a length (text, or varchar without
