@@ -295,20 +295,35 @@ QStringList DBConn::GetTableNames() const
         return {};
     exijo_sin_flujo();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (motor == Motor::Postgresql) {
-        // Only the tables of the schema in use, not every schema's; from the
-        // catalogue itself, which answers in a fraction of the time the
-        // information schema's view takes (the start-up asks many times).
+    if (motor != Motor::Postgresql && motor != Motor::Sqlite)
+        return db.tables(QSql::Tables);
+    // Read here rather than through the driver's list, which answers a read
+    // that failed with no tables: a database taken for one without its
+    // tables. On PostgreSQL only the tables of the schema in use, not every
+    // schema's, from the catalogue itself, which answers in a fraction of the
+    // time the information schema's view takes (the start-up asks many
+    // times).
+    const QString sql = motor == Motor::Postgresql
+                            ? QStringLiteral("select tablename from pg_catalog.pg_tables "
+                                             "where schemaname = current_schema() order by tablename")
+                            : QStringLiteral("select name from sqlite_master where type = 'table' order by name");
+    for (int intento = 1;; ++intento) {
         QSqlQuery q(db);
+        q.setForwardOnly(true);
         QStringList nombres;
-        if (q.exec(QStringLiteral("select tablename from pg_catalog.pg_tables "
-                                  "where schemaname = current_schema() order by tablename"))) {
+        if (q.exec(sql)) {
             while (q.next())
                 nombres << q.value(0).toString();
+            if (!q.lastError().isValid())
+                return nombres;
         }
-        return nombres;
+        // SQLite refuses a read whose schema another connection changed
+        // under it (another workstation making its tables at the same
+        // moment); read again, it answers.
+        const QSqlError error = q.lastError();
+        if (motor != Motor::Sqlite || error.nativeErrorCode() != QLatin1String("17") || intento == 5)
+            throw error_de_base(this, error, sql);
     }
-    return db.tables(QSql::Tables);
 }
 
 bool DBConn::conoce_tabla(const QString &tabla) const

@@ -80,7 +80,8 @@ public:
     // opened it: the start-up opens its connections at once on worker
     // threads and uses them on the main one.
     void paso_a_hilo(QThread *hilo);
-    // The engine's table list, asked anew on every call.
+    // The engine's table list, asked anew on every call. A read the engine
+    // fails raises EDatabaseError (on ODBC the driver answers no tables).
     QStringList GetTableNames() const;
     // Whether the connection holds that table (case-insensitive). The list
     // is read from the engine once and kept; a table not in it makes the

@@ -8,6 +8,8 @@
 #include "testdb.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 class ConsultaTest : public DbTest {
@@ -215,6 +217,28 @@ TEST_P(ConsultaTest, TableNamesAreThoseOfThisDatabase)
     TImpQuery q(db());
     q.SQL() << QStringLiteral("select * from c");
     EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+// A table list the engine fails to read is told as its error, not taken for
+// a database without tables: kept, that empty list would have every table of
+// the connection taken for missing until it was read again. On PostgreSQL a
+// statement that failed inside a transaction fails every read after it until
+// the rollback.
+TEST_P(ConsultaTest, ATableListTheEngineCannotReadIsAnErrorAndKeepsNothing)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "SQLite fails no read of its table list on demand";
+    ASSERT_TRUE(existe_tabla(db(), QStringLiteral("c")));
+    ASSERT_TRUE(db()->BeginTransaction());
+    {
+        QSqlQuery q(QSqlDatabase::database(db()->connectionName(), false));
+        ASSERT_FALSE(q.exec(QStringLiteral("select 1/0")));
+    }
+    EXPECT_THROW(existe_tabla(db(), QStringLiteral("nueva")), EDatabaseError);
+    EXPECT_THROW(db()->GetTableNames(), EDatabaseError);
+    ASSERT_TRUE(db()->RollbackTransaction());
+    EXPECT_TRUE(db()->conoce_tabla(QStringLiteral("c")));
+    EXPECT_EQ(db()->GetTableNames(), QStringList{QStringLiteral("c")});
 }
 
 // The table list is read once per connection and kept; what the program
