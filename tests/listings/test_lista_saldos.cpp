@@ -63,26 +63,10 @@ protected:
     }
 
     // A credit note of client B on account (no invoice), on the 14th: one
-    // line at 22 %.
-    void nota_a_cuenta(double importe, double total)
+    // line at 22 %; its key.
+    int nota_a_cuenta(double importe, double total)
     {
-        credito &n = *og->creditos;
-        n.inicializo();
-        n.TipoCFE = QStringLiteral("112");
-        n.cliente = clienteB;
-        n.clienteNombre = og->clientes1->doy_nombre(clienteB);
-        n.moneda = kPesos;
-        n.fecha = kDia(14).startOfDay();
-        item_credito *l = n.add();
-        l->descripcion = QStringLiteral("Bonificacion a cuenta");
-        l->iva = true;
-        l->TasaIVA = 22;
-        l->ivaIndicador = 3;
-        l->cantidad = 1;
-        l->precioUnitario = importe;
-        l->importe = importe;
-        n.total = total;
-        ASSERT_TRUE(n.salvo()) << cuadros();
+        return nota_de_cliente(clienteB, 0, kPesos, kDia(14), QStringLiteral("Bonificacion a cuenta"), importe, total);
     }
 
     // A client's row: name, address, telephone, then the rest.
@@ -226,8 +210,7 @@ TEST_P(ListaSaldosTest, ACreditNoteOnAccountCountsTheVatItsCfeTook)
     documentos();
     ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 2; ++i) {
-        nota_a_cuenta(10.03, 12.24);
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(nota_a_cuenta(10.03, 12.24), 0);
     }
     auto f = pantalla();
     busco(*f, kPesos, kDia(30), clienteB);
@@ -251,10 +234,9 @@ TEST_P(ListaSaldosTest, ADebitNoteOnACreditNoteOnAccountIsOwedAsInTheStatement)
 {
     documentos();
     ASSERT_FALSE(HasFatalFailure());
-    nota_a_cuenta(50, 61);
-    ASSERT_FALSE(HasFatalFailure());
     const int nota =
-        scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(og->creditos->codigo)).toInt();
+        scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(nota_a_cuenta(50, 61)))
+            .toInt();
     ASSERT_GT(nota, 0);
     for (const auto &[dia, importe] : {std::pair{16, 20.0}, std::pair{18, 50.0}}) {
         debito &d = *og->debitos;

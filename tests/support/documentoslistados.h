@@ -212,24 +212,35 @@ protected:
     // plus 22 % VAT), dated the 8th; its key.
     int nota_de(int factura, int moneda, double importe)
     {
+        return nota_de_cliente(clienteA, factura, moneda, kDia(8), QStringLiteral("Bonificacion flete"), importe,
+                               importe * 1.22);
+    }
+
+    // A saved credit note of the client of one line at 22 %, dated that day:
+    // on an invoice's first line, or on account when factura is 0; its key.
+    int nota_de_cliente(int cliente, int factura, int moneda, const QDate &dia, const QString &texto, double importe,
+                        double total)
+    {
         credito &n = *og->creditos;
         n.inicializo();
         n.TipoCFE = QStringLiteral("112");
-        n.cliente = clienteA;
-        n.clienteNombre = og->clientes1->doy_nombre(clienteA);
+        n.cliente = cliente;
+        n.clienteNombre = og->clientes1->doy_nombre(cliente);
         n.moneda = moneda;
-        n.fecha = kDia(8).startOfDay();
+        n.fecha = dia.startOfDay();
         item_credito *l = n.add();
-        l->CodFact = factura;
-        l->facturaItem = 1;
-        l->descripcion = QStringLiteral("Bonificacion flete");
+        if (factura != 0) {
+            l->CodFact = factura;
+            l->facturaItem = 1;
+        }
+        l->descripcion = texto;
         l->iva = true;
         l->TasaIVA = 22;
         l->ivaIndicador = 3;
         l->cantidad = 1;
         l->precioUnitario = importe;
         l->importe = importe;
-        n.total = importe * 1.22;
+        n.total = total;
         EXPECT_TRUE(n.salvo()) << cuadros();
         dialogos.clear();
         return n.codigo;
