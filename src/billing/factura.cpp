@@ -785,6 +785,11 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
         return;
     if (!numero_dgi())
         throw SinNumero();
+    escribo_numero();
+}
+
+void factura::escribo_numero()
+{
     ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=") + num(numero) +
                        QStringLiteral(", serie=") + cons.StrQuoted(Serie) + QStringLiteral(", TipoCFE=") +
                        cons.StrQuoted(TipoCFE),

@@ -606,6 +606,9 @@ private:
     // Claims the document's number inside the open transaction; false when
     // none could be had.
     bool numero_dgi();
+    // Writes the number claimed (with its series and type) into the stored
+    // header and into the movement the invoice posted under no number.
+    void escribo_numero();
     // The movement of the current account, or its removal.
     void salvo_movimiento();
     // The receipts and credit notes that apply to the saved invoice, one

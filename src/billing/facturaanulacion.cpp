@@ -158,22 +158,14 @@ bool factura::numerar(int &resNro)
             throw SinNumeroPosterior();
         TipoCFE = tipo_numerado(TipoCFE, n.TipoDoc, v_.config);
         Serie = n.Serie;
-        numero = n.NroDoc;
         proforma = false;
-        ejecuto(cons,
-                {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set"),
-                 QStringLiteral("numero = ") + num(numero), QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
-                 QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
-        // Posted under no number first, as a new invoice's save posts it: a
-        // proforma has no movement, so a row of its new number without a key
-        // is an older invoice's and not one to take over.
+        // Posted under no number first, then numbered, as a new invoice's
+        // save does: a proforma has no movement, so a row of its new number
+        // without a key is an older invoice's and not one to take over.
         numero = 0;
         salvo_movimiento();
         numero = n.NroDoc;
-        ejecuto(cons,
-                {QStringLiteral("update ") + tablasdoc::movimientos() + QStringLiteral(" set numero=") + num(numero),
-                 QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-                 QStringLiteral("and documento=") + num(codigo)});
+        escribo_numero();
         saldo = saldo_de_factura(cons, codigo).a_double();
         ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set saldo=") +
                            cons.FloatToStr(saldo),
