@@ -65,7 +65,7 @@ Dinero dinero(const TImpQuery &q, const char *columna)
 }
 
 // A note that is not annulled (a flag never set counts as not annulled).
-QString viva(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado <> 1)").arg(alias); }
+using tablasdoc::vivo;
 
 // Refuses the save when the note credits more of an invoice than it owes
 // without this note (by the form's rule: it may pass by less than one
@@ -708,7 +708,7 @@ Dinero credito::doy_monto_acreditado_de_factura(int codFact, int linea, bool con
                   QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact)};
     if (linea >= 0)
         s << QStringLiteral("and i.facturaItem=") + num(linea);
-    s << viva(QStringLiteral("c"));
+    s << vivo(QStringLiteral("c"));
     Dinero suma;
     for (abro(cons, s); !cons.Eof(); cons.Next())
         suma +=
@@ -724,7 +724,7 @@ Dinero credito::doyCantidadAfectadaPorFacturaLinea(int codFact, int linea)
                      QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" i, ") +
                          tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
-                     QStringLiteral("and i.facturaItem=") + num(linea), viva(QStringLiteral("c"))});
+                     QStringLiteral("and i.facturaItem=") + num(linea), vivo(QStringLiteral("c"))});
          !cons.Eof(); cons.Next())
         suma += dinero(cons, "cantidad");
     cons.Close();
@@ -738,7 +738,7 @@ QString credito::doy_creditos_factura(int codFact)
                      QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" i, ") +
                          tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
-                     viva(QStringLiteral("c")), QStringLiteral("order by c.numero, i.item")});
+                     vivo(QStringLiteral("c")), QStringLiteral("order by c.numero, i.item")});
          !cons.Eof(); cons.Next())
         n << cons.FieldByName(QStringLiteral("numero")).AsString();
     cons.Close();
@@ -767,7 +767,7 @@ Dinero credito::calculo_saldo(int num, int debito, int cliente)
                      QStringLiteral("where c.numero=") + sql::num(num)};
     QString ajena;
     if (cliente > 0) {
-        nota << QStringLiteral("and c.cod_cli=") + sql::num(cliente) << viva(QStringLiteral("c"));
+        nota << QStringLiteral("and c.cod_cli=") + sql::num(cliente) << vivo(QStringLiteral("c"));
         ajena = QStringLiteral(" or (h.cliente>0 and h.cliente<>") + sql::num(cliente) + u')';
     }
     const Dinero total = dinero(doy_real(cons, nota));
@@ -790,7 +790,7 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
     };
     QList<Nota> notas;
     for (abro(cons, {QStringLiteral("select numero, total from ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
-                     QStringLiteral("where c.cod_cli=") + num(cliente), viva(QStringLiteral("c")),
+                     QStringLiteral("where c.cod_cli=") + num(cliente), vivo(QStringLiteral("c")),
                      QStringLiteral("and c.moneda=") + num(moneda),
                      // A debit line names its note by number: a note still
                      // without one cannot be named.
@@ -835,7 +835,7 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
 {
     QStringList s{QStringLiteral("SELECT *"),
                   QStringLiteral("FROM ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
-                  QStringLiteral("WHERE c.numero = 0"), viva(QStringLiteral("c"))};
+                  QStringLiteral("WHERE c.numero = 0"), vivo(QStringLiteral("c"))};
     if (cliente > 0)
         s << QStringLiteral("AND c.cod_cli = ") + num(cliente);
     if (moneda > 0)

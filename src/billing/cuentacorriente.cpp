@@ -160,7 +160,7 @@ struct feCuentaCorriente::Filtro {
         if (antesDe.isValid())
             s << QStringLiteral("and %1.fecha < ").arg(a) + q.fecha_sql(antesDe);
         if (!anuladas)
-            s << QStringLiteral("and (%1.anulado is null or %1.anulado <> 1)").arg(a);
+            s << tablasdoc::vivo(a);
         return s;
     }
 };

@@ -57,7 +57,7 @@ void sigue_como_se_leyo(TImpQuery &q, int numero, int anuladoLeido, int anulado)
 }
 
 // A receipt that is not annulled (a flag never set counts as not annulled).
-QString vivo(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias); }
+using tablasdoc::vivo;
 
 // Refuses the save when the receipt pays more of an invoice than it owes
 // without this receipt, or pays an annulled one: the form checked the

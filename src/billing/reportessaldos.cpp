@@ -382,17 +382,18 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     // A paper debit note that charges again what a note put on the account
     // is owed there again, as the statement counts it (debit notes are few).
     if (!clientesDeNotas.isEmpty()) {
-        const QString viva = QStringLiteral(" and (%1.anulado is null or %1.anulado<>1)");
         QList<std::pair<int, int>> debitadas; // client, credit-note number
         for (abro(cons_fact1,
                   {QStringLiteral("select distinct h.cliente, d.credito from ") + tablasdoc::lineas_nota_debito() +
                        QStringLiteral(" d join ") + tablasdoc::notas_debito() +
-                       QStringLiteral(" h on h.numero=d.numero where h.fecha<") + hastaSql + viva.arg(QLatin1Char('h')),
+                       QStringLiteral(" h on h.numero=d.numero where h.fecha<") + hastaSql + u' ' +
+                       tablasdoc::vivo(QStringLiteral("h")),
                    QStringLiteral("and exists (select c.codigo from ") + tablasdoc::lineas_nota_credito() +
                        QStringLiteral(" l join ") + tablasdoc::notas_credito() +
                        QStringLiteral(" c on c.codigo=l.numero where c.numero=d.credito and c.cod_cli=h.cliente "
                                       "and (l.factura=0 or l.factura is null) and c.moneda=") +
-                       m + QStringLiteral(" and c.fecha<") + hastaSql + viva.arg(QLatin1Char('c')) + u')'});
+                       m + QStringLiteral(" and c.fecha<") + hastaSql + u' ' + tablasdoc::vivo(QStringLiteral("c")) +
+                       u')'});
              !cons_fact1.Eof(); cons_fact1.Next())
             debitadas.emplace_back(cons_fact1.FieldByName(QStringLiteral("cliente")).AsInteger(),
                                    cons_fact1.FieldByName(QStringLiteral("credito")).AsInteger());

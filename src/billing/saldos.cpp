@@ -23,11 +23,7 @@ Dinero leo(const TImpQuery &q, const char *columna)
     return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
 }
 
-// The row of that alias is not annulled (a flag never set counts as not).
-QString vivo(const char *alias)
-{
-    return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(QLatin1String(alias));
-}
+using tablasdoc::vivo;
 
 // A document the balance leaves out: a receipt ('R', its number) or a credit
 // note ('C', its key).

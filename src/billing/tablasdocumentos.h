@@ -23,4 +23,11 @@ inline const QString &lineas_nota_debito() { return tablas::TR000056.nombre(); }
 inline const QString &crts_factura() { return tablas::TR000063.nombre(); }
 inline const QString &adendas() { return tablas::TR000065.nombre(); }
 
+// A statement's line keeping the rows of that alias that are not annulled (a
+// flag never set counts as not).
+inline QString vivo(const QString &alias)
+{
+    return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias);
+}
+
 } // namespace tablasdoc
