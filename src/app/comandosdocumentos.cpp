@@ -255,10 +255,14 @@ void modifico_factura(TPrincipal &p)
     ObjetosGlobales &og = *p.objetos();
     const factura &f = *elegida;
     // An invoice of a client known only to the old client table brings it
-    // into the client master. Any active client counts, the one the shared
-    // object holds (the last a form loaded) too.
+    // into the client master. A client the master holds, by the invoice's
+    // code or by its name, is the invoice's own also when deactivated,
+    // renamed or written in other letters since: a copy of it would be a
+    // second client of that name.
     ::clientes &cli = *og.clientes1;
-    if (!f.nomCliente.trimmed().isEmpty() && !cli.existe_nombre(0, f.nomCliente)) {
+    const bool enMaestro =
+        (f.cliente > 0 && !cli.doy_nombre(f.cliente).trimmed().isEmpty()) || cli.DoyCodigo(f.nomCliente) != 0;
+    if (!f.nomCliente.trimmed().isEmpty() && !enMaestro) {
         cli.inicializo();
         cli.cargo_viejo(f.nomCliente, *og.paises1);
         if (!cli.Nombre.trimmed().isEmpty())

@@ -567,6 +567,58 @@ TEST_P(ComandosDocumentosTest, AnInvoiceOfARenamedClientOpensWithoutTheOldClient
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from iclientes")), clientes);
 }
 
+// The old client table still names the client an invoice was issued to. The
+// master holds that client under the invoice's code, but deactivated,
+// renamed, or with its name in other letters than the invoice's (the
+// billing lists show names in capitals): it is the invoice's client all the
+// same, and opening the invoice makes no second client of its name.
+TEST_P(ComandosDocumentosTest, AnInvoiceOfAClientTheMasterStillHoldsAddsNoClientFromTheOldClientTable)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    const int cliente = og->facturas->cliente;
+    const QString nombre = QString::fromLatin1(kClientesDemo[0]);
+    exec(db(), "create table TR000001 (nombre varchar(100), ciunom varchar(50), fax varchar(30), "
+               "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
+               "pais varchar(50))");
+    exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'SALTO', '', '', 'viejo@example.com', "
+                              "'1', '0', 'URUGUAY')")
+                   .arg(nombre));
+    const int clientes = cuenta(QStringLiteral("select count(*) from iclientes"));
+    const struct {
+        const char *caso;
+        const char *cambio; // %1: the client's code
+    } casos[] = {
+        {"deactivated", "update iclientes set inactivo = 1 where codigo = %1"},
+        {"renamed", "update iclientes set nombre = 'TRANSPORTES RENOMBRADOS SA' where codigo = %1"},
+        {"in small letters", "update iclientes set nombre = 'Acme Uruguay SA' where codigo = %1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QString::fromLatin1(c.cambio).arg(cliente));
+        int abierta = 0;
+        dialogos.clear();
+        elijo(QStringLiteral("Factura"), nro);
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            abierta = f.documento().codigo;
+            f.cancelar->click();
+        });
+        comando("Modificar1")->trigger();
+        EXPECT_EQ(abierta, k) << cuadros();
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from iclientes")), clientes);
+        // The client as it was, without a copy the case may have made.
+        for (const char *tabla : {"iclientes", "TR600001"})
+            exec(db(), QStringLiteral("delete from %1 where codigo <> %2 and nombre = '%3'")
+                           .arg(QLatin1String(tabla))
+                           .arg(cliente)
+                           .arg(nombre));
+        exec(db(), QStringLiteral("update iclientes set nombre = '%1', inactivo = 0 where codigo = %2")
+                       .arg(nombre)
+                       .arg(cliente));
+    }
+}
+
 TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
 {
     const int k = factura_guardada(QStringLiteral("F01"));
