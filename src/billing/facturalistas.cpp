@@ -3,6 +3,7 @@
 // one row per invoice (or series, company, line, CRT), each row carrying
 // the invoice it stands for.
 #include "billing/factura.h"
+#include "billing/cfecomun.h"
 #include "billing/tablasdocumentos.h"
 
 #include "billing/saldos.h"
@@ -93,12 +94,11 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
 
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
-    QStringList s{QStringLiteral("SELECT codigo,numero"),
-                  QStringLiteral("FROM ") + tablasdoc::facturas(),
-                  QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
-                  QStringLiteral("AND numero > 0"),
+    QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM ") + tablasdoc::facturas(),
+                  QStringLiteral("WHERE ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
                   QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
-                  QStringLiteral("AND serie = ") + cons.StrQuoted(auxSerie)};
+                  // An invoice stored without a series is of series "A".
+                  condicion_serie(cons, auxSerie.trimmed().isEmpty() ? QStringLiteral("A") : auxSerie.trimmed())};
     cliente_y_moneda(s, auxCli, auxMon);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;

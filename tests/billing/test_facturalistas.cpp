@@ -202,6 +202,23 @@ TEST_P(ListasTest, BalancesThatRoundToNoCentAreNoDebt)
     }
 }
 
+// An invoice stored without a series (rows of older releases) is of series
+// "A": the credit-note line dialog offers it there with what it owes, and
+// in no other series.
+TEST_P(ListasTest, UnpaidInvoicesStoredWithoutSeriesAreOfSeriesA)
+{
+    const int a = guardo("111", clienteRut, 100);
+    for (const char *guardada : {"''", "null"}) {
+        SCOPED_TRACE(guardada);
+        exec(db(), QStringLiteral("update TR000043 set serie = %1 where codigo = %2").arg(guardada).arg(a));
+        EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QStringLiteral("A"))),
+                  QStringList{"00000001 #" + k(a)});
+        EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QString())),
+                  QStringList{"00000001 #" + k(a)});
+        EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QStringLiteral("B"))), QStringList{});
+    }
+}
+
 TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
 {
     const int conCodigo = guardo("111", clienteRut, 100);
