@@ -202,13 +202,18 @@ void Tcred::tipoCFEChange() { cargo_adenda_por_defecto(); }
 
 void Tcred::cmbmonedaChange() { cargo_adenda_por_defecto(); }
 
+QStringList Tcred::propuesta_adenda()
+{
+    // Credit notes go on credit: payment key 2.
+    return adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cmbcliente),
+                              doy_objeto_combo(cmbmoneda), 2, tipo_elegido(), propuesta_);
+}
+
 void Tcred::cargo_adenda_por_defecto()
 {
-    // Credit notes go on credit: payment key 2. The memo changes only when
-    // the proposal does, and keeps what the clerk wrote beside it.
-    const QStringList propuesta =
-        adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cmbcliente),
-                           doy_objeto_combo(cmbmoneda), 2, tipo_elegido(), propuesta_);
+    // The memo changes only when the proposal does, and keeps what the
+    // clerk wrote beside it.
+    const QStringList propuesta = propuesta_adenda();
     if (propuesta == propuesta_)
         return;
     const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
@@ -412,6 +417,9 @@ void Tcred::cargo_form()
     // Only what the note was issued with: the client's adenda of today was
     // never on it.
     adenda->setPlainText(n.adenda.join(u'\n'));
+    // What the note's own choices propose is what a later choice replaces
+    // in the stored addenda.
+    propuesta_ = propuesta_adenda();
     refresco_lineas_credito();
 }
 

@@ -107,4 +107,6 @@ private:
     creditoFacturas afectadas_;
     // The addenda lines the choices last proposed.
     QStringList propuesta_;
+    // The addenda lines the choices shown propose.
+    QStringList propuesta_adenda();
 };

@@ -374,14 +374,18 @@ void Tfact::tipoCFEChange()
 
 void Tfact::monedasChange() { cargo_adenda_por_defecto(); }
 
+QStringList Tfact::propuesta_adenda()
+{
+    return adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cliente),
+                              doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), propuesta_);
+}
+
 void Tfact::cargo_adenda_por_defecto()
 {
     // What the choices propose now, from what they proposed before: the
     // memo changes only when the proposal does, and keeps what the clerk
     // wrote beside it.
-    const QStringList propuesta =
-        adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cliente),
-                           doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), propuesta_);
+    const QStringList propuesta = propuesta_adenda();
     if (propuesta == propuesta_)
         return;
     const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
@@ -754,6 +758,10 @@ void Tfact::cargo_form()
     // a second time.
     adenda->setPlainText(f.adenda.join(u'\n'));
     formaPago->setCurrentIndex(f.formaPago);
+    // What the document's own choices propose is what a later choice
+    // replaces in the stored addenda, not what the form proposed while
+    // they were being shown.
+    propuesta_ = propuesta_adenda();
     PANEL_VENC->setVisible(f.formaPago == 1);
     for (QWidget *w : {static_cast<QWidget *>(formaPago), static_cast<QWidget *>(venc), static_cast<QWidget *>(SelCRT)})
         w->setEnabled(f.numero == 0);

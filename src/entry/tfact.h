@@ -138,6 +138,8 @@ private:
     int diasCredito_ = 0;
     // The addenda lines the choices last proposed.
     QStringList propuesta_;
+    // The addenda lines the choices shown propose.
+    QStringList propuesta_adenda();
     QString tipo_elegido() const;
     // The CRTs taken since the last save given back (told when that fails).
     void devuelvo_tomados();

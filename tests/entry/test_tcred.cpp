@@ -693,6 +693,27 @@ TEST_P(CredTest, AddendaLinesTypedStayWhenTheCurrencyOrClientChanges)
     }
 }
 
+// A saved note opened again: the addenda its own choices propose are the
+// ones another choice replaces, so choosing its type again neither repeats
+// them nor drops what the clerk wrote.
+TEST_P(CredTest, AnOpenedNoteReplacesTheAddendaItsOwnChoicesProposed)
+{
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_FALSE(HasFailure());
+    exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(nota));
+    og->facturas->salvo_adenda(QStringLiteral("C"), nota,
+                               {QStringLiteral("PAGO EN PESOS"), QStringLiteral("DEVOLUCION ORDEN 12")});
+    og->configuracion->AdendaMultiplePorDefecto = true;
+    TAdenda *pesos = og->configEFact->Adendas.add();
+    pesos->moneda = 858;
+    pesos->texto = QStringList{QStringLiteral("PAGO EN PESOS")};
+
+    const auto m = mostrada(nota, objetos_entrada(*og));
+    ASSERT_EQ(m->adenda->toPlainText(), QStringLiteral("PAGO EN PESOS\nDEVOLUCION ORDEN 12"));
+    elijo(m->tipoCFE, m->tipoCFE->currentText());
+    EXPECT_EQ(m->adenda->toPlainText(), QStringLiteral("PAGO EN PESOS\nDEVOLUCION ORDEN 12"));
+}
+
 // A saved note names the company it was issued on behalf of as the company
 // box showed it. Shown later it names that company still, whether the
 // transport program pads the company's name with blanks or has renamed it

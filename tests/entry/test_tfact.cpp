@@ -1376,6 +1376,45 @@ TEST_P(FactTest, AddendaLinesTypedStayWhenTheClientCurrencyOrPaymentChanges)
     }
 }
 
+// A saved proforma opened to be changed: the addenda its own choices propose
+// are the ones another choice replaces, and the lines the clerk wrote stay.
+TEST_P(FactTest, AnOpenedProformaReplacesTheAddendaItsOwnChoicesProposed)
+{
+    clientes &c = *og->clientes1;
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+    c.setAdenda(QStringLiteral("ENTREGAR EN DEPOSITO"));
+    ASSERT_TRUE(c.salvo(true));
+    og->configuracion->AdendaMultiplePorDefecto = true;
+    TAdenda *dolares = og->configEFact->Adendas.add();
+    dolares->moneda = 840;
+    dolares->texto = QStringList{QStringLiteral("PAGAR EN USD")};
+
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    ASSERT_EQ(f->adenda->toPlainText(), QStringLiteral("ENTREGAR EN DEPOSITO\nPAGAR EN USD"));
+    f->adenda->setPlainText(f->adenda->toPlainText() + QStringLiteral("\nORDEN 55"));
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+    f->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+
+    const struct {
+        const char *moneda;
+        QString queda;
+    } casos[] = {
+        {"PESO URUGUAYO", QStringLiteral("ENTREGAR EN DEPOSITO\nORDEN 55")},
+        {"DOLARES AMERICANOS", QStringLiteral("ENTREGAR EN DEPOSITO\nPAGAR EN USD\nORDEN 55")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.moneda);
+        auto m = abierta(codigo);
+        ASSERT_EQ(m->adenda->toPlainText(), QStringLiteral("ENTREGAR EN DEPOSITO\nPAGAR EN USD\nORDEN 55"));
+        elijo(m->monedas, QString::fromLatin1(caso.moneda));
+        EXPECT_EQ(m->adenda->toPlainText(), caso.queda);
+    }
+}
+
 // The client's adenda is kept in rows of 240 characters: a new invoice
 // proposes its lines as they were typed, not broken where a row ends, and
 // its CFE carries them so.
