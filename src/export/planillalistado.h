@@ -11,9 +11,11 @@
 
 // The title (bold) in the first row, the header lines (bold) from the third
 // row on, an empty row, the column headers in the header style (bold, navy
-// on silver) and the rows below. Numbers above 2147483647 and texts with
-// leading zeros ("00123") are written as text so that codes keep every
-// digit. programa: -1 the stored choice, 0 or more that program.
+// on silver) and the rows below. Bare whole numbers above 2147483647 and
+// texts with leading zeros ("00123") are written as text so that codes keep
+// every digit; an amount shown with cents or thousands separators stays a
+// number however large. programa: -1 the stored choice, 0 or more that
+// program.
 QString ExportoListaAPlanilla(const orv::Listado &lista, const QStringList &cabeceras, const QString &titulo,
                               int programa = -1);
 
