@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/inconsistencias.h"
 
+#include "billing/resguardo.h"
 #include "billing/saldos.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
@@ -38,9 +39,14 @@ QList<QStringList> Inconsistencias::textos() const
 
 Inconsistencias busco_inconsistencias(TImpQuery &q, int cliente, int moneda)
 {
+    // A withholding receipt issued from the invoice form is kept among the
+    // invoices, with its withheld amount as balance, but is no invoice and
+    // owes nothing.
     QStringList s =
         saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + num(cliente),
-                                     QStringLiteral("and f.moneda=") + num(moneda), QStringLiteral("and f.numero<>0")});
+                                     QStringLiteral("and f.moneda=") + num(moneda), QStringLiteral("and f.numero<>0"),
+                                     QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") +
+                                         q.StrQuoted(QLatin1String(kTipoResguardo)) + u')'});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, f.numero, "
                         "row_number() over (order by f.fecha, f.numero, f.codigo), 0 from ")
                  .arg(kGuardado) +

@@ -2,8 +2,8 @@
 // The balance check of one client and currency: each invoice's stored
 // balance beside the balance the one balance rule gives it (billing/saldos.h),
 // with the parts of the rule, so that a stored balance that went wrong
-// stands out. Proformas owe nothing and are not listed; annulled invoices
-// are.
+// stands out. Proformas owe nothing and are not listed, nor are withholding
+// receipts kept among the invoices; annulled invoices are.
 //
 // Read in one statement; every amount is the one shown (to the cent), and
 // the computed balance is what the shown total, receipts and notes leave:
@@ -39,5 +39,5 @@ struct Inconsistencias {
 };
 
 // The invoices of the client in the currency (annulled ones too), proformas
-// left out. Database errors raise.
+// and withholding receipts left out. Database errors raise.
 Inconsistencias busco_inconsistencias(TImpQuery &q, int cliente, int moneda);

@@ -197,4 +197,26 @@ TEST_P(InconsistenciasListadosTest, OneWrongStoredBalanceIsTheOnlyDifference)
     EXPECT_EQ(filas(clienteA, kPesos).value(0), numero(f1) + "|   1220.00|    122.00|    500.00|    598.00|    720.00");
 }
 
+// A withholding receipt issued from the invoice form is kept among the
+// invoices with its withheld amount as total and stored balance; it is no
+// invoice and owes nothing, so the check lists it neither live nor annulled.
+TEST_P(InconsistenciasListadosTest, AWithholdingReceiptKeptAmongInvoicesIsNotListed)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto filas = [this] {
+        TImpQuery q(og->fact);
+        QStringList f;
+        for (const QStringList &t : busco_inconsistencias(q, clienteA, kPesos).textos())
+            f << t.join(u'|');
+        return f;
+    };
+    const QStringList sinResguardos = filas();
+    resguardo_de(kDia(20), 35);
+    const int anulado = resguardo_de(kDia(21), 20);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(og->facturas->anular(anulado), QString()) << cuadros();
+    EXPECT_EQ(filas(), sinResguardos);
+}
+
 } // namespace
