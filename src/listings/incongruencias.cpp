@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/incongruencias.h"
 
+#include "billing/resguardo.h"
 #include "billing/saldos.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
@@ -126,7 +127,12 @@ int Incongruencias::asocio(ClaseSinCliente clase, const QString &nombreViejo, in
 Incongruencias::Saldos Incongruencias::clientes_con_saldos()
 {
     constexpr int kGuardado = 10;
-    QStringList s = saldos_en_bloque::partes(q_, {QStringLiteral("f.codigo<>0 and f.numero<>0")});
+    // A withholding receipt issued from the invoice form is kept among the
+    // invoices, with its withheld amount (below zero when it annuls another)
+    // as balance, but is no invoice.
+    QStringList s = saldos_en_bloque::partes(
+        q_, {QStringLiteral("f.codigo<>0 and f.numero<>0"), QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") +
+                                                                q_.StrQuoted(QLatin1String(kTipoResguardo)) + u')'});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, 0, 0, 0 from ").arg(kGuardado) +
              tablasdoc::facturas() +
              QStringLiteral(" f "

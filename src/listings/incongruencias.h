@@ -37,9 +37,10 @@ public:
 
     // ---- "Saldos / Montos"
     // Clients with an invoice whose stored balance is not the one the
-    // balance rule gives (proformas owe nothing), and clients with an
-    // invoice that the rule leaves below zero (more paid or credited than
-    // its total): each client once, by name, as its invoices name it.
+    // balance rule gives (proformas owe nothing; withholding receipts kept
+    // among the invoices are none), and clients with an invoice that the
+    // rule leaves below zero (more paid or credited than its total): each
+    // client once, by name, as its invoices name it.
     struct Saldos {
         QStringList distintos;
         QStringList negativos;

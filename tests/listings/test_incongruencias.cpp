@@ -5,6 +5,7 @@
 // other kinds, untouched; a failure leaves every table as it was), the
 // checks of "Saldos / Montos", and the screen that runs them.
 #include "documentoscontrol.h"
+#include "documentoslistados.h"
 
 #include "app/tprincipal.h"
 #include "entry/tclientes.h"
@@ -264,6 +265,32 @@ TEST_P(IncongruenciasTest, TheCommandWarnsToBackUpFirst)
     dialogos.confirmAnswers.enqueue(true);
     p.ejecuto_comando(QStringLiteral("Verificarincongruencias1"));
     EXPECT_EQ(dialogos.forms, QStringList{"frmVericarIncongruencias"});
+}
+
+} // namespace
+
+namespace {
+
+class IncongruenciasListadosTest : public DocumentosListadosTest {};
+ORV_DB_TEST_SUITE(IncongruenciasListadosTest);
+
+// Withholding receipts issued from the invoice form are kept among the
+// invoices, one that annuls an earlier one with a negative amount as total
+// and stored balance; none is an invoice, so none puts its client among
+// those with balances that do not agree or with an invoice owing below zero.
+TEST_P(IncongruenciasListadosTest, WithholdingReceiptsKeptAmongInvoicesAreNoInvoices)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    resguardo_de(kDia(20), 35);
+    resguardo_de(kDia(21), 20, 7); // annuls a withholding of an earlier month
+    const int anulado = resguardo_de(kDia(22), 15, 8);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(og->facturas->anular(anulado), QString()) << cuadros();
+    TImpQuery q(og->fact);
+    const Incongruencias::Saldos s = Incongruencias(q).clientes_con_saldos();
+    EXPECT_EQ(s.distintos, QStringList());
+    EXPECT_EQ(s.negativos, QStringList());
 }
 
 } // namespace
