@@ -550,6 +550,11 @@ QString EDocumento::reviso_receptor(const QString &tag) const
                 .arg(largo::DocRecep);
     } else if (Nro_doc_Receptor_Extranjero.isEmpty()) {
         return QStringLiteral("Nro de Documento de Receptor Extranjero invalido");
+    } else if (valor_xml(Nro_doc_Receptor_Extranjero, largo::DocRecepExt) != valor_xml(Nro_doc_Receptor_Extranjero)) {
+        // Cut to what the element holds, it would name another document.
+        return QStringLiteral("El documento del receptor (%1) tiene más de %2 caracteres")
+            .arg(Nro_doc_Receptor_Extranjero.trimmed())
+            .arg(largo::DocRecepExt);
     }
     // The e-Factura's receiver is fixed by the schema: a Uruguayan RUT.
     if (tag == QLatin1String("eFact") && (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))

@@ -434,10 +434,11 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
 
 // A receiver the CFE cannot name as the client's master holds it (no
 // country, an e-Factura's RUT of another country, a foreign client without
-// its document number, an identity card whose check digit fails, which the
-// service refuses) is told before the invoice takes a number, saved or
-// numbered later from a proforma: numbered, the CFE writer would refuse it
-// and the clerk could only annul it. Mended in the master, it goes out.
+// its document number or with one longer than the CFE holds, an identity
+// card whose check digit fails, which the service refuses) is told before
+// the invoice takes a number, saved or numbered later from a proforma:
+// numbered, the CFE writer would refuse it and the clerk could only annul
+// it. Mended in the master, it goes out.
 TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered)
 {
     rango_de_exportacion(90, "121");
@@ -476,6 +477,9 @@ TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered
          "<DocRecep>212222220003</DocRecep>"},
         {"121", clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido", "FX123456",
          "<DocRecepExt>FX123456</DocRecepExt>"},
+        {"121", clientePasaporte, 2, "CNPJ 12.345.678/0001-90",
+         "El documento del receptor (CNPJ 12.345.678/0001-90) tiene más de 20 caracteres", "12.345.678/0001-90",
+         "<DocRecepExt>12.345.678/0001-90</DocRecepExt>"},
         {"121", clienteCedula, 1, "1.234.567-3", "Cedula del receptor invalida.", "1.234.567-2",
          "<DocRecep>12345672</DocRecep>"},
     };

@@ -807,6 +807,8 @@ TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
          "Error: El país del receptor (XX) no es un código que admita el CFE; corríjalo en el catálogo de países"},
         {"111", [](EDocumento &d) { d.cod_postal_receptor = QStringLiteral("01310-100"); },
          "Error: El código postal del receptor (01310100) tiene más de 5 cifras"},
+        {"121", [](EDocumento &d) { d.Nro_doc_Receptor_Extranjero = QStringLiteral("CNPJ 12.345.678/0001-90"); },
+         "Error: El documento del receptor (CNPJ 12.345.678/0001-90) tiene más de 20 caracteres"},
         {"121", [](EDocumento &d) { d.Via_Transp = 4; },
          "Error: La vía de transporte (4) no cabe en el formato del CFE"},
         {"121", [](EDocumento &d) { d.ModVenta = 5; },
