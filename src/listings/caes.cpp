@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/xmlnodes.h"
+#include "efactura/esquemacfe.h"
 #include "listings/configuraciongeneral.h"
 
 #include <QDate>
@@ -120,11 +121,22 @@ std::optional<TCae> cae_manual(const QString &tipo, const QString &desde, const 
     const int d = leo_entero(desde).value_or(0), h = leo_entero(hasta).value_or(0);
     if (d <= 0 || h <= 0)
         return std::nullopt;
+    const QString codigo = tipo.trimmed().toUpper().left(3);
+    static const QStringList propios{QStringLiteral("F01"), QStringLiteral("C01"), QStringLiteral("H01"),
+                                     QStringLiteral("D01")};
+    const qsizetype i = propios.indexOf(codigo);
+    // A range of a CFE type keeps the code typed, which its CFEs carry as
+    // their CAE: one that is no CAE number would have every document it
+    // numbers refused by the CFE writer once its number is taken.
+    const auto codigo_valido = [&] {
+        if (idDgi.trimmed().isEmpty())
+            return false;
+        return i >= 0 || !esquema_cfe::tipo_cfe(codigo) || esquema_cfe::digitos(idDgi.trimmed(), 11);
+    };
     const std::optional<kit::Falla> f =
         kit::Chequeos()
             .exijo([&] { return d <= h; }, QStringLiteral("edtDesde"), QStringLiteral("Numeracion desde incorrecta"))
-            .exijo([&] { return !idDgi.trimmed().isEmpty(); }, QStringLiteral("edtIdDgi"),
-                   QStringLiteral("Id del Cae en DGI Invalido"))
+            .exijo(codigo_valido, QStringLiteral("edtIdDgi"), QStringLiteral("Id del Cae en DGI Invalido"))
             .primera();
     if (f) {
         if (falla)
@@ -135,13 +147,10 @@ std::optional<TCae> cae_manual(const QString &tipo, const QString &desde, const 
     c.serie = QStringLiteral("A");
     c.nroInicio = d;
     c.nroFin = h;
-    c.tipoDocumento = tipo.trimmed().toUpper().left(3);
+    c.tipoDocumento = codigo;
     c.fechaInicio = hoy;
     c.fechaVencimiento = QStringLiteral("20401231");
     c.activo = 1;
-    static const QStringList propios{QStringLiteral("F01"), QStringLiteral("C01"), QStringLiteral("H01"),
-                                     QStringLiteral("D01")};
-    const qsizetype i = propios.indexOf(c.tipoDocumento);
     // A range of another type keeps the code typed: an empty one would make
     // the range impossible to tell from another.
     c.idDGI = i >= 0 ? QStringLiteral("90%1").arg(i + 1) + hoy : idDgi.trimmed();

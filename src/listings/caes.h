@@ -37,8 +37,10 @@ TCae leo_archivo_cae(const QByteArray &archivo);
 // A range typed by hand: series "A", from hoy (yyyyMMdd) to "20401231",
 // active; the type in upper case, at most 3 characters; "F01", "C01",
 // "H01" and "D01" get the code "901" to "904" followed by hoy, other types
-// the code typed. nullopt without a failure when a number is not above 0;
-// with one for the numbers the wrong way round or no code typed.
+// the code typed, which for a CFE type must be a CAE number (up to 11
+// digits). nullopt without a failure when a number is not above 0; with one
+// for the numbers the wrong way round, no code typed or a CFE type's code
+// that is no CAE number.
 std::optional<TCae> cae_manual(const QString &tipo, const QString &desde, const QString &hasta, const QString &idDgi,
                                const QString &hoy, std::optional<kit::Falla> *falla);
 

@@ -125,6 +125,20 @@ TEST(Caes, TheAuthorityFileAndTheRangesTypedByHand)
     EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral(" "),
                             QString(), &falla));
     EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtIdDgi"), QStringLiteral("Id del Cae en DGI Invalido")}));
+    // The code a range of another type keeps is the CAE its CFEs carry, a
+    // number of at most 11 digits: one the CFE cannot carry would have every
+    // document numbered from the range refused after taking its number.
+    for (const char *id : {"9024-0001110", "902400011100", "CAE 111"}) {
+        SCOPED_TRACE(id);
+        falla.reset();
+        EXPECT_FALSE(cae_manual(QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("9"), QLatin1String(id),
+                                QStringLiteral("20240601"), &falla));
+        EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtIdDgi"), QStringLiteral("Id del Cae en DGI Invalido")}));
+    }
+    EXPECT_EQ(cae_manual(QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("9"),
+                         QStringLiteral(" 90240001110 "), QStringLiteral("20240601"), &falla)
+                  ->idDGI,
+              QStringLiteral("90240001110"));
     EXPECT_TRUE(cae_manual_se_borra(QStringLiteral("F01")));
     EXPECT_FALSE(cae_manual_se_borra(QStringLiteral("101")));
 }
