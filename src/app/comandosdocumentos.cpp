@@ -4,6 +4,7 @@
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
+#include "billing/cfecomun.h"
 #include "billing/credito.h"
 #include "billing/debito.h"
 #include "billing/factura.h"
@@ -360,9 +361,11 @@ void anulo_factura(TPrincipal &p)
     factura &f = *elegida;
     // In production an electronic invoice is annulled here only once the
     // tax authority has it annulled; of an internal kind it keeps no state.
+    // One stored without a series is series "A" there, as its references
+    // name it.
     if (!es_tipo_interno(f.TipoCFE) && og.configEFact->Ambiente == 2) {
         bool ok = false;
-        const QString estado = estado_cfe(og.configEFact->rut, f.TipoCFE, f.Serie, f.numero, ok);
+        const QString estado = estado_cfe(og.configEFact->rut, f.TipoCFE, en_serie(f.Serie), f.numero, ok);
         if (!ok) {
             mensaje_error(QStringLiteral("No se pudo conectar al ws de efactura."));
             return;

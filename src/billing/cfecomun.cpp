@@ -26,6 +26,12 @@ QString condicion_serie(const TImpQuery &q, const QString &serie)
     return QStringLiteral("and (") + s + QStringLiteral(" or serie is null or serie=") + q.StrQuoted(QString()) + u')';
 }
 
+QString en_serie(const QString &serie)
+{
+    const QString s = serie.trimmed();
+    return s.isEmpty() ? QStringLiteral("A") : s;
+}
+
 int tipo_doc_receptor(const clientes &c)
 {
     const int tipo = c.TipoDocumentoDGI != 0 ? c.TipoDocumentoDGI : clientes::tipo_dgi_de_local(c.TipoDocumento);

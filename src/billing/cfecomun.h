@@ -56,6 +56,9 @@ QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente);
 // The line of a where that keeps documents of that series, those stored
 // without one counting as series "A" (as their references name them).
 QString condicion_serie(const TImpQuery &q, const QString &serie);
+// A series as the documents are numbered in it: one stored empty (older
+// rows) is series "A".
+QString en_serie(const QString &serie);
 
 // Why a document in that currency dated fecha cannot go out as a CFE: a
 // foreign currency without the rate of its day, which the CFE must carry.

@@ -36,14 +36,6 @@ namespace {
 constexpr int kLargoAdenda = 200; // TR000065.texto
 const QString kLetra = QLatin1String(letra_registro::Factura);
 
-// A series as the documents are numbered in it: one stored empty (older
-// rows) is series "A".
-QString en_serie(const QString &serie)
-{
-    const QString s = serie.trimmed();
-    return s.isEmpty() ? QStringLiteral("A") : s;
-}
-
 // The claim of a number failed: the save rolls back and the clerk is told.
 struct SinNumero {};
 

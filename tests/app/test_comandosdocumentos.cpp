@@ -809,6 +809,42 @@ TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
     EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(interna)).toInt(), 1);
 }
 
+// An older release stored some electronic invoices without a series, or
+// with an empty one: the picker finds them in series "A", and their credit
+// notes name them so to the tax authority. The state asked before the
+// annulment is that of series "A" too, not of a CFE of no series, which
+// the service never has annulled.
+TEST_P(ComandosDocumentosTest, AnInvoiceStoredWithoutASeriesIsAnnulledByTheStateOfSeriesA)
+{
+    const struct {
+        const char *nombre, *serie;
+    } casos[] = {{"sin serie", "NULL"}, {"serie vacia", "''"}};
+    QList<std::pair<int, int>> facturas; // key and number
+    for (const auto &c : casos) {
+        const int k = factura_guardada(QStringLiteral("111"));
+        facturas << std::pair{k, og->facturas->numero};
+        exec(db(),
+             QStringLiteral("update TR000043 set serie = %1 where codigo = %2").arg(QLatin1String(c.serie)).arg(k));
+    }
+    ambiente(2);
+    for (qsizetype i = 0; i < facturas.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        const auto [k, nro] = facturas[i];
+        ASSERT_GT(nro, 0);
+        ws->clearRequests();
+        dialogos.clear();
+        ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), nro, QStringLiteral("BE"));
+        elijo(QStringLiteral("E-Factura"), nro);
+        dialogos.confirmAnswers.enqueue(true);
+        comando("Anular1")->trigger();
+        ASSERT_EQ(ws->count(Route::ConsCfe), 1);
+        EXPECT_EQ(ws->last(Route::ConsCfe).param(QStringLiteral("serie")), QStringLiteral("A"));
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList()) << cuadros();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Factura anulada con éxito")});
+        EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 1);
+    }
+}
+
 // An invoice on a third party's account ("Factura Venta por Cuenta
 // Ajena") is of an internal kind, as "Factura": the service keeps no state
 // of it, and in production it is annulled without asking.
