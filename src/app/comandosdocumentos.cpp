@@ -641,7 +641,8 @@ enum class Carga {
     Callado,  // the command ends without a word
 };
 
-// The CFE whose stored PDF prints instead of the paper text.
+// The CFE whose stored PDF prints instead of the paper text. A document
+// stored without a series is a CFE of series "A", and so is its PDF named.
 struct CfeGuardado {
     QString tipo;
     QString serie;
@@ -680,7 +681,7 @@ PapelDocumento papel_factura()
             // A proforma has no CFE yet, whatever type it is to become.
             if (es_tipo_interno(f.TipoCFE) || f.numero == 0)
                 return std::nullopt;
-            return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
+            return CfeGuardado{f.TipoCFE, en_serie(f.Serie), f.numero};
         }};
 }
 
@@ -703,7 +704,7 @@ PapelDocumento papel_credito()
                 const credito &c = *og.creditos;
                 if (c.TipoCFE == u"C01")
                     return std::nullopt;
-                return CfeGuardado{c.TipoCFE, c.Serie, c.numero};
+                return CfeGuardado{c.TipoCFE, en_serie(c.Serie), c.numero};
             }};
 }
 

@@ -329,6 +329,51 @@ TEST_P(ImpresionFacturasTest, InProductionTheStoredPdfPrintsWithoutAPaperTemplat
     setListaImpresoras(antes);
 }
 
+// An invoice or credit note an older release stored without a series is a
+// CFE of series "A": the picker finds it there, its references name it so,
+// and the PDF of its CFE is named so. In production that PDF prints.
+TEST_P(ImpresionFacturasTest, InProductionADocumentStoredWithoutASeriesPrintsThePdfOfSeriesA)
+{
+    const int nro = factura_guardada();
+    const int codFactura = og->facturas->codigo;
+    const int codNota = nota_guardada(codFactura, QStringLiteral("BONIFICACION DEL FLETE"));
+    const int nota = og->creditos->numero;
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = '111', serie = NULL where codigo = %1").arg(codFactura));
+    exec(db(), QStringLiteral("update TR000051 set TipoCFE = '112', serie = '' where codigo = %1").arg(codNota));
+    ambiente(2);
+
+    const ListaImpresoras antes = setListaImpresoras([] { return QStringList{QStringLiteral("oficina")}; });
+    EjecucionRecorder lp;
+    const struct {
+        const char *comando, *tipo, *cfe;
+        int numero;
+    } casos[] = {
+        {"Imprimir1", "E-Factura", "111", nro},
+        {"Imprimir3", "NC de e-Factura", "112", nota},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        const QString guardado = og->configEFact->ruta_pdf(QLatin1String(c.cfe), QStringLiteral("A"), c.numero);
+        QDir().mkpath(QFileInfo(guardado).absolutePath());
+        {
+            Trep_factura rep;
+            rep.agrego_linea(QStringLiteral("CFE %1").arg(QLatin1String(c.cfe)));
+            DestinoPdf destino(guardado);
+            destino.imprimo(rep);
+            destino.termino();
+        }
+        dialogos.clear();
+        lp.runs = 0;
+        elijo(c.numero, QLatin1String(c.tipo));
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
+        comando(c.comando);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_EQ(lp.runs, 1);
+        EXPECT_EQ(lp.args.value(lp.args.size() - 1), QFileInfo(guardado).absoluteFilePath());
+    }
+    setListaImpresoras(antes);
+}
+
 // A proforma has no CFE and so no PDF of one, in production neither: it
 // prints its paper text. Its key is what the clerk types after
 // "PROFORMA"; the key of a numbered invoice finds no proforma.
