@@ -481,7 +481,8 @@ void Tcred::despues_de_salvar()
     if (ofrezco_pdf()) {
         if (!confirmo(QStringLiteral("Desea visualizar la nota de credito?")))
             return;
-        const QString archivo = config.ruta_pdf(n.TipoCFE, n.Serie, n.numero);
+        // One stored without a series is a CFE of series "A", its PDF named so.
+        const QString archivo = config.ruta_pdf(n.TipoCFE, en_serie(n.Serie), n.numero);
         if (!QFile::exists(archivo)) {
             mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
             return;

@@ -900,9 +900,10 @@ void Tfact::despues_de_salvar(bool pdfProforma)
             return;
         if (!confirmo(QStringLiteral("Desea visualizar la factura?")))
             return;
+        // One stored without a series is a CFE of series "A", its PDF named so.
         const QString archivo = f.proforma && f.numero == 0
                                     ? QDir(config.dirPdf).filePath(QStringLiteral("PROFORMA.pdf"))
-                                    : config.ruta_pdf(f.TipoCFE, f.Serie, f.numero);
+                                    : config.ruta_pdf(f.TipoCFE, en_serie(f.Serie), f.numero);
         if (!QFile::exists(archivo)) {
             mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
             return;

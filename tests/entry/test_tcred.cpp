@@ -9,7 +9,10 @@
 #include "billing/factura.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
+#include "common/archivos.h"
+#include "common/lanzador.h"
 #include "efactura/calculosdocumento.h"
+#include "efactura/efactconfig.h"
 #include "efactura/edocumento.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/reglascredito.h"
@@ -23,6 +26,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -814,6 +819,33 @@ TEST_P(CredTest, AnInternalNoteChangedInProductionIsOfferedOnPaper)
         EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QLatin1String(c.pregunta)}) << cuadros();
     }
+}
+
+// A CFE note an older release stored without a series is of series "A",
+// and so is the PDF of its CFE named: changed in production, that PDF is
+// the one shown.
+TEST_P(CredTest, ANoteStoredWithoutASeriesChangedInProductionShowsThePdfOfSeriesA)
+{
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    og->configEFact->Ambiente = 0;
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_GT(nota, 0);
+    exec(db(), QStringLiteral("update TR000051 set TipoCFE = '112', serie = NULL where codigo = %1").arg(nota));
+    const QString pdf = og->configEFact->ruta_pdf(QStringLiteral("112"), QStringLiteral("A"), og->creditos->numero);
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    ASSERT_TRUE(archivo_grabado(pdf, "%PDF-1.4 la nota"));
+    og->configEFact->Ambiente = 2;
+    const auto m = mostrada(nota, objetos_entrada(*og));
+    m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+    dialogos.confirmAnswers.enqueue(true);
+    EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Desea visualizar la nota de credito?")});
+    EXPECT_EQ(abiertos, QStringList{pdf});
 }
 
 // A saved note in a currency no longer offered for invoicing is shown in

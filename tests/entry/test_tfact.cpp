@@ -1472,6 +1472,36 @@ TEST_P(FactTest, AnInternalInvoiceChangedInProductionIsOfferedOnPaper)
     }
 }
 
+// An e-Factura an older release stored without a series is a CFE of series
+// "A", whose PDF is named so: changed in production, the PDF offered is
+// that one, not one of no series that no sending makes.
+TEST_P(FactTest, AnInvoiceStoredWithoutASeriesChangedInProductionShowsThePdfOfSeriesA)
+{
+    ambiente(2);
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    auto e = nueva();
+    elijo(e->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(e->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*e, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*e).first, QString()) << cuadros();
+    const int codigo = og->facturas->codigo;
+    const QString pdf = og->configEFact->ruta_pdf(og->facturas->TipoCFE, QStringLiteral("A"), og->facturas->numero);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    exec(db(), QStringLiteral("update TR000043 set serie = NULL where codigo = %1").arg(codigo));
+
+    abiertos.clear();
+    auto m = abierta(codigo);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+    dialogos.confirmAnswers.enqueue(true);
+    EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Desea visualizar la factura?")});
+    EXPECT_EQ(abiertos, QStringList{pdf});
+}
+
 // The sending tells nothing itself: the form shows what it has to say after
 // the save, once the number was told, and the invoice stays saved.
 TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
