@@ -115,7 +115,11 @@ struct NotaAcreditada {
         acreditado = Dinero();
         for (auto t = porTasa.cbegin(); t != porTasa.cend(); ++t)
             acreditado += t.value() + (t.value() * t.key() / 100).redondeado(2);
-        if (!conTasa || itemLinea < item) {
+        // Notes of other types share numbers: two of one number may each
+        // have their first line on the invoice at one position. The lower
+        // rate is taken then, whatever order the engine gives the lines in,
+        // so that every balance, the statement and the listings agree.
+        if (!conTasa || itemLinea < item || (itemLinea == item && tasaLinea < tasa)) {
             tasa = tasaLinea;
             item = itemLinea;
             conTasa = true;

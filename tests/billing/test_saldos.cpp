@@ -355,6 +355,52 @@ TEST_P(SaldosTest, ACreditNoteOfSeveralInvoicesTakesFromThemExactlyItsTotal)
     }
 }
 
+// Two live credit notes of one number (an internal note and a CFE, numbered
+// in ranges of their own) each credit the invoice with their first line, one
+// at 22 % and one exempt; a paper debit note naming that number charges 50
+// again. Whichever of the two lines the engine reads first, every balance
+// gives back the 50 at the lower rate: alone or with the other invoices, with
+// and without a date.
+TEST_P(SaldosTest, TwoCreditNotesOfOneNumberChargedAgainGiveBackAtOneRate)
+{
+    const struct {
+        const char *caso;
+        double primera, segunda; // the rates of the notes' lines, in the order stored
+    } casos[] = {{"the taxed note stored first", 22, 0}, {"the exempt note stored first", 0, 22}};
+    int codigo = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        const int numero = 50 + codigo;
+        factura(codigo, codigo, 1000);
+        int clave = codigo * 10;
+        for (const double tasa : {c.primera, c.segunda}) {
+            exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values "
+                                      "(%1, %2, '2024-05-02', 0)")
+                           .arg(clave)
+                           .arg(numero));
+            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                                      "(%1, 0, %2, 100, %3)")
+                           .arg(clave++)
+                           .arg(codigo)
+                           .arg(tasa));
+        }
+        debito(numero * 10, numero, 50, 1);
+
+        // 1000 - 122 - 100 + 50
+        for (const QDate &hasta : {QDate(), QDate(2024, 6, 30)}) {
+            EXPECT_EQ(saldo(codigo, hasta), QStringLiteral("828.00"));
+            TImpQuery q(db());
+            saldos_en_bloque::Calculo calculo;
+            sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo=") + QString::number(codigo)}, hasta));
+            for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
+                calculo.tomo(q, columnas);
+            q.Close();
+            EXPECT_EQ(calculo.facturas().value(0).saldo.texto(2), QStringLiteral("828.00"));
+        }
+    }
+}
+
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
 {
     cuenta_cte c(db());
