@@ -87,8 +87,12 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
             pdf.RutReceptor = Doc_Extranjero_Pdf;
             if (!TipoDocReceptorPdf.isEmpty())
                 pdf.TipoDocReceptor = TipoDocReceptorPdf;
-        } else {
-            pdf.RutReceptor.clear();
+        } else if (pdf.RutReceptor.isEmpty()) {
+            // The number the CFE names its receiver by (a foreign tax number,
+            // a passport), whatever the country: left out, a company abroad
+            // would print as an anonymous buyer.
+            pdf.RutReceptor =
+                Nro_doc_Receptor_Uruguayo.isEmpty() ? Nro_doc_Receptor_Extranjero : Nro_doc_Receptor_Uruguayo;
         }
     }
     pdf.ciudadCliente = Ciudad_Receptor;

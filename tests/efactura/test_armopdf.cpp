@@ -222,7 +222,7 @@ TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
     documento->Lineas.get_item(0)->descripcion_adicional = QString(100, u'x');
     documento->caracteres_por_linea = 40;
     ASSERT_TRUE(armo());
-    EXPECT_EQ(pdf().RutReceptor, "");
+    EXPECT_EQ(pdf().RutReceptor, "30-71234567-8");
     // A text of 100 characters in lines of 40: the first carries the amounts.
     ASSERT_EQ(pdf().Lineas.Count(), 4);
     EXPECT_EQ(pdf().Lineas.get_item(0).Linea.size(), 40);
@@ -233,6 +233,42 @@ TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
         EXPECT_EQ(pdf().Lineas.get_item(i).Cantidad, 0.0);
     }
     EXPECT_EQ(pdf().Lineas.get_item(2).Linea.size(), 20);
+}
+
+// A receiver known by a foreign document (a CUIT, a passport, a DNI) is
+// printed with the number its CFE carries, under "CONSUMO FINAL"; a
+// document number given for the print alone still goes first.
+TEST_P(ArmoPdfTest, AForeignReceiversDocumentIsPrintedAsItsCfeCarriesIt)
+{
+    documento->TipoCFE = "101";
+    documento->Nro_doc_Receptor_Uruguayo.clear();
+    const struct {
+        int tipo;
+        const char *pais, *numero, *paraPdf, *tipoPdf, *rotulo, *impreso;
+    } casos[] = {
+        {4, "AR", "30-71234567-8", "", "", "CONSUMO FINAL", "30-71234567-8"},
+        {5, "BR", "FA1234567", "", "", "CONSUMO FINAL", "FA1234567"},
+        {6, "PY", "4123456", "", "", "CONSUMO FINAL", "4123456"},
+        {4, "UY", "X-99871", "", "", "CONSUMO FINAL", "X-99871"},
+        {4, "AR", "30-71234567-8", "CUIT 30712345678", "EXTRANJERO", "EXTRANJERO", "CUIT 30712345678"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        documento->Tipo_doc_Receptor = c.tipo;
+        documento->Pais_Receptor = QLatin1String(c.pais);
+        documento->Nro_doc_Receptor_Extranjero = QLatin1String(c.numero);
+        documento->Doc_Extranjero_Pdf = QLatin1String(c.paraPdf);
+        documento->TipoDocReceptorPdf = QLatin1String(c.tipoPdf);
+        ASSERT_TRUE(armo());
+        EXPECT_EQ(pdf().TipoDocReceptor, QLatin1String(c.rotulo));
+        EXPECT_EQ(pdf().RutReceptor, QLatin1String(c.impreso));
+        const QString texto = paginas_pdf(destino).join(u'\n');
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.rotulo) + QStringLiteral(" +") +
+                                       QRegularExpression::escape(QLatin1String(c.impreso)))
+                        .match(texto)
+                        .hasMatch())
+            << texto.toStdString();
+    }
 }
 
 // A type whose catalogue row has no printable name (a row the service gave
