@@ -155,8 +155,18 @@ bool recibo::imprime_rec(const QString &carpeta, QString *aviso)
         return std::nullopt;
     };
     const bool hecho = relleno_en_carpeta(carpeta, QLatin1String(kPlantillaRecibo), QLatin1String(kImpresionRecibo), v);
-    if (aviso)
-        *aviso = aviso_lineas_sin_lugar(v);
+    if (aviso) {
+        QStringList avisos{aviso_lineas_sin_lugar(v)};
+        // The instruments the template had rows for were shown; the rest
+        // would leave the paper without telling, as items would.
+        if (contador > 0 && contador < pagos.Count())
+            avisos << QStringLiteral("La plantilla tiene lugar para %1 de los %2 pagos del recibo: los pagos que no "
+                                     "caben no se imprimen.")
+                          .arg(contador)
+                          .arg(pagos.Count());
+        avisos.removeAll(QString());
+        *aviso = avisos.join(u'\n');
+    }
     return hecho;
 }
 

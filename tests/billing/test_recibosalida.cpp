@@ -434,6 +434,40 @@ TEST_P(ReciboSalidaTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
     EXPECT_EQ(QFileInfo(carpetaRtf + QStringLiteral("/recibido.rtf")).size(), 0);
 }
 
+// An instrument the template has no row for is not printed: the clerk is
+// told before the print, as for the items; a template with a row for each,
+// or one that shows no instruments at all, prints without a word.
+TEST_P(ReciboSalidaTest, APaperTemplateWithoutARowForEachInstrumentIsTold)
+{
+    recibo_guardado();
+    const QString carpetaRtf = tempDir() + QStringLiteral("/impresion");
+    QDir().mkpath(carpetaRtf);
+    const struct {
+        int filas;
+        const char *aviso;
+    } casos[] = {
+        {1, "La plantilla tiene lugar para 1 de los 2 pagos del recibo: los pagos que no caben no se imprimen."},
+        {2, ""},
+        {0, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.filas);
+        QByteArray plantilla = "{\\rtf1\\ansi Recibo [numero  ]\\par\n";
+        for (int i = 0; i < 2; ++i)
+            plantilla += "[factura   ] [importe   ]\\par\n";
+        for (int i = 0; i < c.filas; ++i)
+            plantilla += "Nro [pago     ] Banco [banco              ]\\par\n";
+        plantilla += "}\n";
+        QFile f(carpetaRtf + QStringLiteral("/recibo.rtf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(plantilla);
+        f.close();
+        QString aviso = QStringLiteral("sin escribir");
+        ASSERT_TRUE(r->imprime_rec(carpetaRtf, &aviso)) << cuadros();
+        EXPECT_EQ(aviso, QString::fromUtf8(c.aviso));
+    }
+}
+
 // The data sets the PDF is laid out from, out of a data text from elsewhere.
 TEST(ReciboPdf, DataSetsOfADataText)
 {
