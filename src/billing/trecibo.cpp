@@ -147,6 +147,10 @@ void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
                 v = v == QLatin1String("P")   ? QStringLiteral("Pago Factura")
                     : v == QLatin1String("E") ? QStringLiteral("Entrega a cuenta")
                                               : v;
+            // An item on account names no invoice (its number is written
+            // as 0): printed as such, as on paper, not as an invoice 0.
+            if (QLatin1String(c.campo) == QLatin1String("FACTURA") && v.trimmed() == QLatin1String("0"))
+                v = QStringLiteral("A CUENTA");
             lineas->AddData(QLatin1String(c.campo), v);
         }
     }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -245,6 +246,24 @@ TEST_P(ReciboSalidaTest, PdfFromTheShippedTemplateShowsClientAmountsAndInstrumen
     }
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(dialogos->allTexts().isEmpty());
+}
+
+// An item paid on account names no invoice: its PDF row says so, as the
+// paper print does, instead of naming an invoice 0.
+TEST_P(ReciboSalidaTest, AnItemOnAccountPrintsAsSuchAndNotAsInvoiceZero)
+{
+    recibo_guardado();
+    const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+    const TReportDataSet *lineas = r->ReporteFRRecibo->DataSets.get_DataSetName(QStringLiteral("XMLLINEAS"));
+    ASSERT_NE(lineas, nullptr);
+    ASSERT_EQ(lineas->Records.size(), 2u);
+    EXPECT_EQ(lineas->Records[0]->GetValue(QStringLiteral("FACTURA")), QString::number(f->doy_Numero(a)));
+    EXPECT_EQ(lineas->Records[1]->GetValue(QStringLiteral("FACTURA")), QStringLiteral("A CUENTA"));
+    const QString texto = paginas_pdf(pdf).join(u'\f');
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("A CUENTA +300\\.00")).match(texto).hasMatch())
+        << texto.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\s)0 +300\\.00")).match(texto).hasMatch())
+        << texto.toStdString();
 }
 
 // A client or bank name stored before the boxes dropped pasted control
