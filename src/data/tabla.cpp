@@ -4,6 +4,9 @@
 #include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
+#include "data/transaccion.h"
+
+#include <optional>
 
 namespace {
 
@@ -180,7 +183,7 @@ bool Creacion::agregada(const QString &columna) const { return agregadas.contain
 
 namespace sql {
 
-Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
+Creacion aseguro_tabla(TImpQuery &q, const Tabla &t, const std::function<void()> &semilla)
 {
     Creacion r;
     DBConn *db = q.Database;
@@ -188,6 +191,14 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
     // it was read refuses the create below, which reads the list again.
     if (db && db->conoce_tabla(t.nombre()))
         return completo_tabla(q, t);
+    // The table, its indexes and its seed rows are one transaction where the
+    // engine can take back a table it made (unless the caller's is open):
+    // another workstation sees all of them or none, never a table without
+    // its key that it would fill meanwhile, nor its seed rows half made.
+    // Its own create waits for this one's end, and is then refused.
+    std::optional<Transaccion> transaccion;
+    if (db && !db->inTransaction() && (db->motor == Motor::Sqlite || db->motor == Motor::Postgresql))
+        transaccion.emplace(db);
     const QStringList sentencias = ddl(t, q.motor);
     try {
         ejecuto(q, {sentencias.first()});
@@ -195,6 +206,8 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
         // Another workstation may have created it a moment ago.
         if (!existe_tabla(db, t.nombre()))
             throw;
+        if (transaccion)
+            transaccion->confirmo();
         return r;
     }
     for (const Indice &i : t.indices()) {
@@ -202,11 +215,15 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
             ejecuto(q, {ddl_indice(t, i.nombre)});
         } catch (const EDatabaseError &) {
             // Another workstation starting at the same moment may have made
-            // it.
+            // it (where the table is not made in a transaction).
             if (!existe_indice(db, i.nombre))
                 throw;
         }
     }
+    if (semilla)
+        semilla();
+    if (transaccion)
+        transaccion->confirmo();
     r.creada = true;
     return r;
 }

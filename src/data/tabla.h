@@ -32,6 +32,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class TImpQuery;
 
 enum class Base { Transporte, Facturacion, Aduana };
@@ -136,10 +138,13 @@ struct Creacion {
 namespace sql {
 
 // Makes the table what the declaration says: creates it with its indexes
-// when missing, else adds the declared columns it lacks. Another
-// workstation creating it at the same moment is no error. Engine errors
-// raise.
-Creacion aseguro_tabla(TImpQuery &q, const Tabla &t);
+// when missing, and then runs semilla (its first rows), else adds the
+// declared columns it lacks. Where the engine can take back a table it
+// made, the table, its indexes and its seed rows are one transaction (the
+// caller's, when one is open): another workstation sees all of them or none,
+// and a seed that raises leaves no table. Another workstation creating it at
+// the same moment is no error. Engine errors raise.
+Creacion aseguro_tabla(TImpQuery &q, const Tabla &t, const std::function<void()> &semilla = {});
 // Only the second half: the declared columns an existing table lacks; a
 // missing table is left missing (its owner creates it).
 Creacion completo_tabla(TImpQuery &q, const Tabla &t);

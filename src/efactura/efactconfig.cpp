@@ -41,9 +41,7 @@ void efactConfig::creo_tablas()
     TImpQuery &q = *cons;
     // The row (made with the table), the CAE ranges, the stored default print
     // template, the branches and the addenda rules with their texts.
-    const Creacion fila = aseguro_tabla(q, tablas::DGI00004);
-    if (fila.creada)
-        inserto_fila_inicial();
+    const Creacion fila = aseguro_tabla(q, tablas::DGI00004, [this] { inserto_fila_inicial(); });
     for (const Tabla *t :
          {&tablas::DGI00005, &tablas::DGI00008, &tablas::DGI00011, &tablas::DGI00014, &tablas::DGI00015})
         aseguro_tabla(q, *t);

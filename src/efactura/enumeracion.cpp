@@ -64,9 +64,11 @@ ENumeracion::ENumeracion(DBConn *db)
       pag(std::make_unique<THttpsClient>(THttpsClient::Edicion::HttpsClientX))
 {
     TImpQuery &q = *cons;
-    if (db && sql::aseguro_tabla(q, tablas::DGI00010).creada)
-        for (const char *fila : {"(2016,32426)", "(2017,35077)", "(2018,37275)"})
-            ejecuto(q, {QStringLiteral("insert into DGI00010 (ano,valor) values ") + QLatin1String(fila)});
+    if (db)
+        sql::aseguro_tabla(q, tablas::DGI00010, [&q] {
+            for (const char *fila : {"(2016,32426)", "(2017,35077)", "(2018,37275)"})
+                ejecuto(q, {QStringLiteral("insert into DGI00010 (ano,valor) values ") + QLatin1String(fila)});
+        });
     q.Close();
 }
 

@@ -83,15 +83,17 @@ EIndicadores_facturacion::~EIndicadores_facturacion() = default;
 void EIndicadores_facturacion::creo_tablas()
 {
     TImpQuery &q = *cons;
-    if (aseguro_tabla(q, tablas::DGI00012).creada)
+    aseguro_tabla(q, tablas::DGI00012, [&q] {
         for (const Semilla &s : kIndicadores)
             ejecuto(q, insert_indicador(q, s));
-    if (aseguro_tabla(q, tablas::DGI00013).creada)
+    });
+    aseguro_tabla(q, tablas::DGI00013, [&q] {
         for (const Tasa &t : kTasas)
             inserto_fila(q,
                          {tablas::DGI00013,
                           {Campo::fijo("codigo", t.codigo), Campo::fijo("orden", t.orden),
                            Campo::fijo("desde", t.desde), Campo::fijo("hasta", t.hasta), Campo::fijo("tasa", t.tasa)}});
+    });
 
     // The classes there are, in one statement (it runs at every start).
     QStringList codigos;

@@ -110,10 +110,10 @@ void Tipos_Doc_DGI::inicializo_tabla()
     // 1. The table with its unique key and seed rows. The later columns fill
     // what rows there were before each of them: the seeds already hold rut
     // and ambiente.
-    const Creacion tabla = aseguro_tabla(q, tablas::DGI00009);
-    if (tabla.creada)
+    const Creacion tabla = aseguro_tabla(q, tablas::DGI00009, [&q] {
         for (const Semilla &s : kSemillas)
             intento(q, insert_semilla(q, s));
+    });
 
     // 2. rut: which receivers a type serves.
     if (tabla.agregada(QStringLiteral("rut"))) {

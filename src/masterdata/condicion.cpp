@@ -30,14 +30,14 @@ constexpr Semilla semillas[] = {
 
 condicion::condicion(DBConn *db) : cons(db)
 {
-    if (!aseguro_tabla(cons, tablas::D0000026).creada)
-        return;
-    // Each seed stands on its own: another workstation may be seeding too.
-    for (const Semilla &s : semillas)
-        intento(cons, lineas_insert(cons, {tablas::D0000026,
-                                           {Campo::fijo("condicion", s.condicion), Campo::fijo("seguro", s.seguro),
-                                            Campo::fijo("flete", s.flete), Campo::fijo("gastos", s.gastos),
-                                            Campo::fijo("desde", s.desde), Campo::fijo("hasta", s.hasta)}}));
+    // Each seed stands on its own: one the engine refuses leaves the others.
+    aseguro_tabla(cons, tablas::D0000026, [this] {
+        for (const Semilla &s : semillas)
+            intento(cons, lineas_insert(cons, {tablas::D0000026,
+                                               {Campo::fijo("condicion", s.condicion), Campo::fijo("seguro", s.seguro),
+                                                Campo::fijo("flete", s.flete), Campo::fijo("gastos", s.gastos),
+                                                Campo::fijo("desde", s.desde), Campo::fijo("hasta", s.hasta)}}));
+    });
 }
 
 Campos condicion::campos()

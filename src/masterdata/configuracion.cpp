@@ -11,10 +11,7 @@ using namespace sql;
 Configuracion::Configuracion(DBConn *db) : cons(db)
 {
     // Another workstation may have created it first: nothing is lost then.
-    sin_error([this] {
-        if (aseguro_tabla(cons, tablas::CONFIG_FACT).creada)
-            creo_fila(QString());
-    });
+    sin_error([this] { aseguro_tabla(cons, tablas::CONFIG_FACT, [this] { creo_fila(QString()); }); });
     cons.Close();
     tiene_impresion = false;
 }

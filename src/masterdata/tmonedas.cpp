@@ -48,8 +48,7 @@ constexpr int dolar = 840;
 
 Tmonedas::Tmonedas(DBConn *Db, bool Cod) : cons(Db), cons1(Db)
 {
-    if (aseguro_tabla(cons, tablas::D0000010).creada)
-        cargo_monedas_iniciales();
+    aseguro_tabla(cons, tablas::D0000010, [this] { cargo_monedas_iniciales(); });
     conCodigo_ = Cod;
     leo_lista();
 }

@@ -9,6 +9,7 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
+#include "antesdesentencia.h"
 #include "qtprinters.h"
 #include "testdb.h"
 
@@ -437,6 +438,54 @@ TEST_P(TablasTest, AnIndexIsCreatedOnlyWhenTheCatalogueLacksIt)
     EXPECT_FALSE(aseguro_indice(q, tablas::TR000046, indice));
     EXPECT_FALSE(existe_indice(db(), indice));
     EXPECT_THROW(aseguro_indice(q, tablas::TR000046, QStringLiteral("NINGUNO")), EOrvError);
+}
+
+// Another workstation looking at the database while a table is made: before
+// every statement of the making it finds no table at all, and afterwards the
+// table with every index it declares and the seed rows. A table without its
+// key would be filled by the other workstation meanwhile, and the key then
+// refused; one without its seed rows would be taken as empty.
+TEST_P(TablasTest, ANewTableIsSeenByAnotherWorkstationWithItsIndexesAndSeedRowsOrNotAtAll)
+{
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    const Tabla &t = tablas::TR000043;
+    const auto visto = [&] {
+        if (!existe_tabla(otra.get(), t.nombre()))
+            return QStringLiteral("nada");
+        QStringList indices;
+        for (const Indice &i : t.indices())
+            if (existe_indice(otra.get(), i.nombre))
+                indices << i.nombre;
+        return QStringLiteral("%1 filas, indices %2")
+            .arg(scalar(otra.get(), QStringLiteral("select count(*) from TR000043")).toInt())
+            .arg(indices.join(u' '));
+    };
+    QStringList durante;
+    TImpQuery q(db());
+    {
+        const AntesDeSentencia antes(
+            [&](const QString &sentencia) { durante << visto() + QStringLiteral(" antes de ") + sentencia; });
+        const Creacion c = aseguro_tabla(q, t, [&q] {
+            ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero) values (1, 1)")});
+            ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero) values (2, 2)")});
+        });
+        EXPECT_TRUE(c.creada);
+    }
+    ASSERT_EQ(durante.size(), 1 + t.indices().size() + 2);
+    for (const QString &v : std::as_const(durante))
+        EXPECT_TRUE(v.startsWith(QLatin1String("nada antes de "))) << v.toStdString();
+    EXPECT_EQ(visto(), QStringLiteral("2 filas, indices TR000043PX TR000043X01 TR000043X02 TR000043X03 TR000043X04"));
+
+    // A seed the engine refuses leaves no table: the next start makes it
+    // whole.
+    TImpQuery q2(db());
+    EXPECT_THROW(aseguro_tabla(q2, tablas::TR000046,
+                               [&q2] { ejecuto(q2, {QStringLiteral("insert into TR000046 (ninguna) values (1)")}); }),
+                 EDatabaseError);
+    EXPECT_FALSE(existe_tabla(otra.get(), QStringLiteral("TR000046")));
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("TR000046")));
+    EXPECT_TRUE(aseguro_tabla(q2, tablas::TR000046).creada);
 }
 
 ORV_DB_TEST_SUITE(TablasTest);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "antesdesentencia.h"
+#include "data/esquemabase.h"
 #include "efactdbtest.h"
 
 #include "efactura/tipos_doc_dgi.h"
@@ -54,6 +56,40 @@ TEST_P(TiposDocDgiTest, FreshDatabaseGetsSeedsAndEveryUpgrade)
     Tipos_Doc_DGI segunda(db());
     EXPECT_EQ(filas(kTabla), esperadas);
     EXPECT_EQ(ws->requests().size(), 0);
+}
+
+// A new database: just before the first workstation makes the table's key,
+// two others start. Those that see the table go on to fill in what it
+// lacks, each after reading it empty, so that both add the internal
+// invoice's type; the key made after them would meet it twice and be
+// refused, leaving the first workstation stopped and the type repeated.
+TEST_P(TiposDocDgiTest, WorkstationsStartingWhileAnotherMakesTheTableLeaveEachTypeOnceUnderItsKey)
+{
+    std::unique_ptr<DBConn> segundo = openSecond();
+    std::unique_ptr<DBConn> tercero = openSecond();
+    ASSERT_TRUE(segundo && tercero);
+    bool antesDeLaClave = false;
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (antesDeLaClave || !sentencia.contains(QLatin1String("DGI00009PX")))
+                return;
+            antesDeLaClave = true;
+            // One that does not see the table yet makes it itself, and waits.
+            if (!existe_tabla(segundo.get(), QStringLiteral("DGI00009")))
+                return;
+            Tipos_Doc_DGI dos(segundo.get());
+            // The third read the table empty at the same moment as the second.
+            exec(tercero.get(), QStringLiteral("insert into DGI00009 (codigo, nombre, nombreImpr, tag, tipoDoc, rut, "
+                                               "ambiente) values ('F01', 'Factura', 'Factura', 'eFact', 'F', 9, 0)"));
+        });
+        EXPECT_NO_THROW(Tipos_Doc_DGI uno(db()));
+    }
+    EXPECT_TRUE(antesDeLaClave);
+    Tipos_Doc_DGI dos(segundo.get());
+    Tipos_Doc_DGI tres(tercero.get());
+    EXPECT_TRUE(indice_es_unico(db(), QStringLiteral("DGI00009PX")));
+    EXPECT_EQ(filas(QStringLiteral("select codigo from DGI00009 group by codigo having count(*) > 1")), QStringList());
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00009")), 21);
 }
 
 TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
