@@ -404,6 +404,10 @@ bool DBConn::leo_catalogo_sqlite() const
         if (!q->isNull(2))
             leido.columnas[relacion].columnas.append({q->value(2).toString(), 0, -1});
     }
+    // A read the engine broke off part way is no catalogue: a table it did
+    // not reach would be taken for missing, a column for one to add.
+    if (q->lastError().isValid())
+        return false;
     guardo_catalogo(std::move(leido), true);
     return true;
 }
@@ -466,6 +470,9 @@ bool DBConn::leo_catalogo(bool conTablas) const
         }
         deLaTabla->columnas.append({q->value(2).toString(), q->value(3).toUInt(), q->value(4).toInt()});
     }
+    // Rows come one at a time: a read broken off part way keeps nothing.
+    if (q->lastError().isValid())
+        return false;
     guardo_catalogo(std::move(leido), conTablas);
     return true;
 }

@@ -3,6 +3,7 @@
 // answers columns, their types and lengths and the indexes as the engine
 // does table by table, without a statement of its own per question, and it
 // follows what the program and other workstations change.
+#include "common/bibliotecas.h"
 #include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
@@ -11,6 +12,8 @@
 #include "data/tiposdeclarados.h"
 #include "testdb.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <tuple>
 
 using namespace sql;
@@ -310,6 +313,48 @@ TEST_P(CatalogoRetenidoTest, AReadAheadKeepsTheEnginesTableList)
         EXPECT_TRUE(otra->conoce_tabla(t)) << t.toStdString();
     EXPECT_FALSE(otra->conoce_tabla(QStringLiteral("sin_tabla")));
     EXPECT_EQ(otra->lecturas_de_tablas(), 1);
+}
+
+// A read ahead the engine breaks off part way (on SQLite, stopped at any of
+// its steps, as a read that fails there is) keeps nothing: kept as read, a
+// table it did not reach would be taken for missing, and a column for one
+// to add, whose first values would be filled in again over stored ones.
+TEST_P(CatalogoRetenidoTest, AReadAheadBrokenOffPartWayKeepsNothing)
+{
+    if (db()->motor != Motor::Sqlite)
+        GTEST_SKIP() << "the engine's steps are counted on SQLite";
+    using Progreso = void (*)(void *, int, int (*)(void *), void *);
+    const auto progreso = funcion_de_biblioteca<Progreso>("libsqlite3.so.0", "sqlite3_progress_handler");
+    ASSERT_TRUE(progreso);
+    void *base = const_cast<void *>(puntero_de_manejador(
+        QSqlDatabase::database(db()->connectionName(), false).driver()->handle(), "sqlite3*", "sqlite3 *"));
+    ASSERT_TRUE(base);
+    struct Corte {
+        int pasos = 0;
+        int en = 0; // the step it is stopped at; 0: none
+    } corte;
+    const auto paso = [](void *c) -> int {
+        auto *k = static_cast<Corte *>(c);
+        return ++k->pasos == k->en ? 1 : 0;
+    };
+    // A table without indexes: its columns are the read's last rows.
+    TImpQuery q(db());
+    aseguro_tabla(q, tablas::DGI00011);
+    progreso(base, 1, paso, &corte);
+    db()->adelanto_catalogo();
+    const int pasos = corte.pasos;
+    ASSERT_GT(pasos, 2);
+    for (int en = 1; en < pasos; ++en) {
+        SCOPED_TRACE(en);
+        db()->olvido_tablas();
+        corte = {0, en};
+        db()->adelanto_catalogo();
+        corte.en = 0;
+        const ColumnasRetenidas retenidas({db()});
+        EXPECT_TRUE(db()->conoce_tabla(QStringLiteral("DGI00011")));
+        EXPECT_EQ(completo_tabla(q, tablas::DGI00011).agregadas, QStringList());
+    }
+    progreso(base, 0, nullptr, nullptr);
 }
 
 ORV_DB_TEST_SUITE(CatalogoRetenidoTest);
