@@ -285,8 +285,11 @@ QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
     for (const Tabla *t : tablas_del_script()) {
         if (existe_tabla(fact_, t->nombre()))
             continue;
-        creo_tabla(cons, *t);
-        creadas << t->nombre();
+        // Made with its indexes in one transaction: another workstation
+        // starting now finds it whole or not at all, and one that made it
+        // meanwhile is no error.
+        if (sql::aseguro_tabla(cons, *t).creada)
+            creadas << t->nombre();
     }
     return creadas;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The invoicing schema upgrades on databases as older releases left them,
 // with the transport database apart from the invoicing one.
+#include "antesdesentencia.h"
 #include "basesviejas.h"
 #include "data/actualizacionesfacturacion.h"
 #include "data/esquemabase.h"
@@ -547,6 +548,36 @@ TEST_P(ActualizacionesTest, MissingShippedTablesAreCreatedAfterTheSteps)
     exec(db(), "drop table TR000064");
     EXPECT_EQ(actualizador()->creo_tablas_faltantes(), QStringList({"TR000064"}));
     EXPECT_TRUE(existe_tabla(db(), "TR000064"));
+}
+
+// Workstations starting at once on an older database that lacks a shipped
+// table: just before the first makes the table's key, another starts.
+// Seeing the table, it made the key it lacked itself, and the first, its
+// own key then refused, stopped its start.
+TEST_P(ActualizacionesTest, AMissingShippedTableAnotherWorkstationStartsOnMeanwhileKeepsBothStartsGoing)
+{
+    if (db()->motor != Motor::Sqlite)
+        GTEST_SKIP() << "on a server the starts take turns on the session's lock";
+    creo_base_vieja(fact, mic, kUltimaActualizacion);
+    exec(fact, "drop table TR000062");
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    bool antesDeLaClave = false;
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (antesDeLaClave || !sentencia.contains(QLatin1String("TR000062PX")))
+                return;
+            antesDeLaClave = true;
+            // One that does not see the table yet makes it itself, and waits.
+            if (!existe_tabla(otra.get(), QStringLiteral("TR000062")))
+                return;
+            ActualizacionesFacturacion(otra.get(), mic).actualizo_esquema();
+        });
+        EXPECT_NO_THROW(actualizador()->actualizo_esquema());
+    }
+    EXPECT_TRUE(antesDeLaClave);
+    EXPECT_NO_THROW(ActualizacionesFacturacion(otra.get(), mic).actualizo_esquema());
+    EXPECT_TRUE(indice_es_unico(fact, QStringLiteral("TR000062PX")));
 }
 
 // Workstations starting at once on a transport database without a column
