@@ -552,6 +552,10 @@ void ActualizacionesFacturacion::marco_crts_facturados()
     for (; !cons.Eof(); cons.Next())
         codigos << cons.FieldByName(cons.GetFieldNames().value(0)).AsInteger();
     cons.Close();
+    // All or none: a start that stopped part way would leave the column
+    // partly filled, taken for done at the next start, and the CRTs not yet
+    // flagged on offer to be billed again.
+    Transaccion transaccion(mic_);
     constexpr qsizetype kPorSentencia = 500;
     for (qsizetype i = 0; i < codigos.size(); i += kPorSentencia) {
         QStringList lista;
@@ -560,6 +564,7 @@ void ActualizacionesFacturacion::marco_crts_facturados()
         ejecuto(cons_mic, {QStringLiteral("update TR600004 set facturado=1"),
                            QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
     }
+    transaccion.confirmo();
 }
 
 // The transport columns billing relies on, for a transport database that

@@ -339,6 +339,47 @@ TEST_P(ActualizacionesTest, CrtsLinkedToOldInvoicesAreFlaggedInvoiced)
               QStringList({"UY124", "UY125"}));
 }
 
+// The CRTs old invoices bill are flagged some hundreds at a time. A first
+// start that stops part way (here the engine refuses the second batch)
+// leaves none of them flagged, and the next start flags them all: left
+// partly flagged, the column was taken as filled, and the rest stayed on
+// offer to be billed again.
+TEST_P(ActualizacionesTest, CrtsOfOldInvoicesAreAllFlaggedAfterAStartThatStoppedFlaggingThem)
+{
+    creo_base_vieja(fact, mic, 0);
+    // 600 more CRTs, all billed by invoice 1.
+    const QString serie =
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) ");
+    exec(mic, serie + "insert into TR600004 (codigo, numero, empresa) select 100 + i, 'UX' || i, 1 from n");
+    exec(fact, serie + "insert into TR000063 (factura, empresa, crt) select 1, 'ORVELINA SA', 'UX' || i from n");
+    const bool pg = engine() == u"POSTGRESQL";
+    if (pg)
+        exec(mic, "create function falla_marca() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                  "language plpgsql");
+    int lotes = 0;
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (!sentencia.startsWith(QLatin1String("update TR600004 set facturado=1")) || ++lotes != 2)
+                return;
+            exec(mic, pg ? QStringLiteral("create trigger falla_marca before update on TR600004 for each row "
+                                          "execute function falla_marca()")
+                         : QStringLiteral("create trigger falla_marca before update on TR600004 "
+                                          "begin select raise(abort, 'falla'); end"));
+        });
+        EXPECT_THROW(actualizador()->actualizo_esquema(), EDatabaseError);
+    }
+    EXPECT_EQ(lotes, 2);
+    EXPECT_EQ(version(), 0);
+    exec(mic, pg ? QStringLiteral("drop trigger if exists falla_marca on TR600004")
+                 : QStringLiteral("drop trigger if exists falla_marca"));
+
+    actualizador()->actualizo_esquema();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(columna(mic, "select count(*) from TR600004 where facturado = 1"), QStringList({"601"}));
+    EXPECT_EQ(columna(mic, "select numero from TR600004 where facturado = 0 or facturado is null"),
+              QStringList({"UY124"}));
+}
+
 // The freight parties are copied into the client master only while it holds
 // no client. A master in use keeps the freight row every client save writes
 // under the client's own code: it is not taken for empty, and a consignee
