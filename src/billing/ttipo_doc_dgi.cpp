@@ -32,11 +32,17 @@ TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
     // Asked of the catalogue: a probe that fails leaves an error in a shared
     // server's log.
     if (!existe_columna(db, QStringLiteral("DGI00018"), QStringLiteral("nombre"))) {
-        aseguro_tabla(cons, tablas::DGI00018);
-        for (const Semilla &s : kSemillas)
-            intento(cons, lineas_insert(cons, {tablas::DGI00018,
-                                               {Campo::fijo("codigo", s.codigo),
-                                                Campo::fijo("nombre", QString::fromLatin1(s.nombre))}}));
+        const auto siembro = [this] {
+            for (const Semilla &s : kSemillas)
+                intento(cons, lineas_insert(cons, {tablas::DGI00018,
+                                                   {Campo::fijo("codigo", s.codigo),
+                                                    Campo::fijo("nombre", QString::fromLatin1(s.nombre))}}));
+        };
+        // Written with the table that is made now, so that another
+        // workstation never finds it without them; a table that was there
+        // without its names gets them all the same.
+        if (!aseguro_tabla(cons, tablas::DGI00018, siembro).creada)
+            siembro();
     }
     cons.Close();
     Data = ImpDataSet().CreateDataSet(QStringLiteral("DGI00018"), &cons, QStringLiteral("nombre"), false, 0, QString(),

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The tax authority's identity-document types on both engines: seeded once
 // on an empty database, offered by name, looked up both ways.
+#include "antesdesentencia.h"
 #include "formularios.h"
 #include "testdb.h"
 
 #include "billing/ttipo_doc_dgi.h"
 
+#include "data/esquemabase.h"
 #include "entry/relleno.h"
 
 #include <QComboBox>
@@ -32,6 +34,39 @@ TEST_P(TipoDocDgiTest, AnEmptyDatabaseGetsTheSevenTypesOfferedByName)
 
     // A second start finds the table and seeds nothing.
     TTipo_doc_DGI otro(db());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00018")).toInt(), 7);
+}
+
+// Another workstation starting while the first makes the table, just before
+// its first type is written: seeing the table, it would take it for made and
+// offer no type at all for the rest of its session (nor would any later
+// start write the types, were the first stopped there). It sees the table
+// with every type, or none.
+TEST_P(TipoDocDgiTest, AnotherWorkstationStartingWhileTheTypesAreWrittenSeesThemAll)
+{
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    QStringList vistos{QStringLiteral("no empezo")};
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (!sentencia.startsWith(QLatin1String("insert into DGI00018")) ||
+                vistos != QStringList{QStringLiteral("no empezo")})
+                return;
+            vistos.clear();
+            // One that does not see the table yet makes it itself, and waits.
+            if (!existe_tabla(otra.get(), QStringLiteral("DGI00018")))
+                return;
+            TTipo_doc_DGI t(otra.get());
+            for (int codigo = 1; codigo <= 7; ++codigo)
+                vistos << t.doy_nombre(codigo);
+        });
+        TTipo_doc_DGI t(db());
+    }
+    if (!vistos.isEmpty()) {
+        EXPECT_EQ(vistos, (QStringList{"NIE", "R.U.T.", "CEDULA DE IDENTIDAD", "OTROS", "PASAPORTE",
+                                       "DNI - DOC NAC IDENTIDAD", "NIFE - NUMERO DE IDENTIFICACION FISCAL"}));
+    }
+    EXPECT_EQ(TTipo_doc_DGI(otra.get()).doy_nombre(7), QStringLiteral("NIFE - NUMERO DE IDENTIFICACION FISCAL"));
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00018")).toInt(), 7);
 }
 
