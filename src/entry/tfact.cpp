@@ -271,7 +271,7 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
 
     connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
     connect(formaPago, &QComboBox::activated, this, manejador([this] { formaPagoChange(); }));
-    connect(fecha, &QLineEdit::textChanged, this, [this] { fechaChange(); });
+    connect(fecha, &QLineEdit::textChanged, this, manejador([this] { fechaChange(); }));
     connect(tipoCFE, &QComboBox::activated, this, manejador([this] { tipoCFEChange(); }));
     connect(monedas, &QComboBox::activated, this, manejador([this] { monedasChange(); }));
     connect(lista, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
@@ -351,6 +351,10 @@ void Tfact::clienteChange()
 
 void Tfact::fechaChange()
 {
+    // The rates shown and the totals are those of the date typed, the ones
+    // OK stores and the CFE carries.
+    if (fecha->fecha().isValid() && o_.facturas->fecha.date() != fecha->fecha())
+        refresco_lineas();
     // Only the due date the form proposed: one the clerk typed stays.
     if (registrado_ || !vencPropuesto_.isValid() || !fecha->fecha().isValid() || venc->fecha() != vencPropuesto_)
         return;

@@ -659,6 +659,39 @@ TEST_P(FactTest, LinesAreStoredAtTheRateOfTheInvoicesDate)
               (QStringList{"Flete nacional hasta BUENOS AIRES|22", "DESPACHO|22", "ESTADIA|22"}));
 }
 
+// The basic rate went from 20 % to 22 % today. The clerk types the lines and
+// then dates the invoice back to yesterday, and forward again: the rate
+// column and the totals follow the date at once, and OK stores the total
+// the form showed.
+TEST_P(FactTest, TheRatesAndTotalsShownFollowTheDateTypedAfterTheLines)
+{
+    const QDate hoy = QDate::currentDate(), ayer = hoy.addDays(-1);
+    const auto ymd = [](const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); };
+    exec(db(), QStringLiteral("update DGI00013 set tasa = 20, hasta = '%1' where codigo = 3").arg(ymd(ayer)));
+    exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
+                              "values (3, 1, '%1', '20991231', 22)")
+                   .arg(ymd(hoy)));
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    linea(*f, QStringLiteral("ESTADIA"), QStringLiteral("50"), 1);
+    const struct {
+        QDate fecha;
+        const char *tasa, *iva, *total;
+    } casos[] = {{ayer, "20", "20.00", "170.00"}, {hoy, "22", "22.00", "172.00"}, {ayer, "20", "20.00", "170.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fecha.toString(Qt::ISODate).toStdString());
+        f->fecha->setText(c.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(f->lista->topLevelItem(0)->text(3), QLatin1String(c.tasa));
+        EXPECT_EQ(f->iva->text(), QLatin1String(c.iva));
+        EXPECT_EQ(f->total->text(), QLatin1String(c.total));
+    }
+    ASSERT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000043 where codigo = %1").arg(og->facturas->codigo)),
+              QStringList{"170"});
+}
+
 // A line changed while its VAT rate cannot be read (the rates' table is
 // gone, the database went away) is told, and left with "Cancelar" it stays as
 // it was: the invoice never holds the new amount and indicator at the former
