@@ -1451,6 +1451,68 @@ TEST_P(FactTest, AnOpenedProformaReplacesTheAddendaItsOwnChoicesProposed)
 // The client's adenda is kept in rows of 240 characters: a new invoice
 // proposes its lines as they were typed, not broken where a row ends, and
 // its CFE carries them so.
+// A proforma opened again and given another payment form or currency
+// trades the addenda its stored choices proposed for those of the new ones,
+// as a new invoice does, keeping the line the clerk typed: a credit invoice
+// saying "PAGO CONTADO", or a dollar one saying "SON PESOS", is not stored.
+TEST_P(FactTest, AProformaOpenedAgainTradesTheAddendaOfItsStoredChoicesForThoseOfItsNewOnes)
+{
+    og->configuracion->AdendaMultiplePorDefecto = true;
+    const auto regla = [this](int moneda, int pago, const QString &texto) {
+        TAdenda *a = og->configEFact->Adendas.add();
+        a->moneda = moneda;
+        a->pago = pago;
+        a->texto = QStringList{texto};
+    };
+    const struct {
+        const char *cambio;
+        std::function<void()> reglas;
+        const char *pago, *moneda;
+        std::function<void(Tfact &)> hago;
+        QString antes, despues;
+    } casos[] = {
+        {"cash to credit",
+         [&] {
+             regla(0, 1, QStringLiteral("PAGO CONTADO"));
+             regla(0, 2, QStringLiteral("PAGO A CREDITO"));
+         },
+         "CONTADO", "PESO URUGUAYO", [](Tfact &f) { elijo(f.formaPago, QStringLiteral("CREDITO")); },
+         QStringLiteral("PAGO CONTADO\nORDEN 55"), QStringLiteral("PAGO A CREDITO\nORDEN 55")},
+        {"pesos to dollars",
+         [&] {
+             regla(858, 0, QStringLiteral("SON PESOS"));
+             regla(840, 0, QStringLiteral("SON DOLARES"));
+         },
+         "CREDITO", "PESO URUGUAYO", [](Tfact &f) { elijo(f.monedas, QStringLiteral("DOLARES AMERICANOS")); },
+         QStringLiteral("SON PESOS\nORDEN 55"), QStringLiteral("SON DOLARES\nORDEN 55")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cambio);
+        og->configEFact->Adendas.Clear();
+        c.reglas();
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->formaPago, QLatin1String(c.pago));
+        elijo(f->monedas, QLatin1String(c.moneda));
+        f->adenda->setPlainText(f->adenda->toPlainText() + QStringLiteral("\nORDEN 55"));
+        ASSERT_EQ(f->adenda->toPlainText(), c.antes);
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(true);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int k = og->facturas->codigo;
+
+        auto m = abierta(k);
+        EXPECT_EQ(m->adenda->toPlainText(), c.antes);
+        c.hago(*m);
+        EXPECT_EQ(m->adenda->toPlainText(), c.despues);
+        ASSERT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(
+            filas(QStringLiteral("select texto from TR000065 where tipo = 'F' and codigo = %1 order by orden").arg(k))
+                .join(u'\n'),
+            c.despues);
+    }
+}
+
 TEST_P(FactTest, ANewInvoiceProposesALongClientAdendaLineByLineAsTyped)
 {
     const QString largo = QStringLiteral("palabra ").repeated(40).trimmed();
