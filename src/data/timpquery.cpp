@@ -688,10 +688,10 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
     errorMaximo_.reset();
     sql_.clear();
     sql_ << QStringLiteral("SELECT MAX(") + nombreClave + QStringLiteral(") AS MaxCodigo From ") + tabla;
-    int maximo = 0;
+    qint64 maximo = 0;
     try {
         Open();
-        maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
+        maximo = FieldByName(QStringLiteral("MaxCodigo")).AsLargeInt();
         Close();
     } catch (const EDatabaseError &e) {
         if (VerMensajeError)
@@ -712,9 +712,11 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
         return valorID;
     }
 
-    if (maximo == std::numeric_limits<int>::max())
+    // A wider column another program made may hold a key past the largest
+    // one an integer takes: read as an integer it would wrap round.
+    if (maximo >= std::numeric_limits<int>::max())
         sin_claves_libres(tabla);
-    int candidato = maximo + 1;
+    int candidato = int(maximo) + 1;
     if (alReservar)
         alReservar();
     // Only a taken key means "try the next one"; any other failure would
@@ -735,22 +737,22 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
     // Each pass reads the maximum anew.
     int candidato = 0;
     for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
-        int maximo = 0;
+        qint64 maximo = 0;
         const QString sqlMaximo =
             QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
         try {
             Close();
             sql_ = QStringList{sqlMaximo};
             Open();
-            maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
+            maximo = FieldByName(QStringLiteral("MaxCodigo")).AsLargeInt();
             Close();
         } catch (const std::exception &e) {
             throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sqlMaximo);
         }
-        if (maximo == std::numeric_limits<int>::max() || candidato == std::numeric_limits<int>::max())
+        if (maximo >= std::numeric_limits<int>::max() || candidato == std::numeric_limits<int>::max())
             sin_claves_libres(tabla);
         // A key another transaction is claiming is not in the maximum yet.
-        candidato = std::max(maximo + 1, candidato + 1);
+        candidato = std::max(int(maximo) + 1, candidato + 1);
         const Reserva r = reservo_clave(tabla, campo, candidato);
         if (r == Reserva::Hecha)
             return candidato;

@@ -251,6 +251,31 @@ TEST_P(ProximoCodigoTest, NoKeyFollowsTheLargestIntegerOnBothRoutines)
     }
 }
 
+// A key column of a table another program made wider than an integer
+// (SQLite keeps any integer in any column) may hold a key past the largest
+// one a key here takes: both routines report it instead of reading it
+// wrapped round and reserving a negative key.
+TEST_P(ProximoCodigoTest, AKeyPastTheLargestIntegerIsReportedOnBothRoutines)
+{
+    exec(db(), QStringLiteral("create table ancha (codigo bigint not null primary key)"));
+    const std::function<int(TImpQuery &)> rutinas[] = {
+        [](TImpQuery &q) { return q.ProximoCodigo(QStringLiteral("ancha"), 0, QStringLiteral("codigo")); },
+        [](TImpQuery &q) { return q.ProximoCodigoNombre(QStringLiteral("ancha"), QStringLiteral("codigo"), 0); },
+    };
+    for (const qint64 mayor : {qint64(std::numeric_limits<int>::max()) + 1, qint64(5000000000)}) {
+        exec(db(), QStringLiteral("delete from ancha"));
+        exec(db(), QStringLiteral("insert into ancha (codigo) values (%1)").arg(mayor));
+        for (const auto &rutina : rutinas) {
+            SCOPED_TRACE(mayor);
+            ScriptedDialogs dialogs;
+            TImpQuery q(db());
+            EXPECT_TRUE(
+                informe([&] { return rutina(q); }).contains(QStringLiteral("No quedan claves libres en ancha")));
+            EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from ancha")).toInt(), 1);
+        }
+    }
+}
+
 TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
 {
     ScriptedDialogs dialogs;
