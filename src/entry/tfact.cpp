@@ -767,12 +767,6 @@ void Tfact::cargo_form()
     // they were being shown.
     propuesta_ = propuesta_adenda();
     PANEL_VENC->setVisible(f.formaPago == 1);
-    // What the stored choices propose, not what the client change proposed
-    // before they were shown: another payment form, currency or type then
-    // trades these lines for its own, as on a new document.
-    propuesta_ =
-        adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cliente),
-                           doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), propuesta_);
     for (QWidget *w : {static_cast<QWidget *>(formaPago), static_cast<QWidget *>(venc), static_cast<QWidget *>(SelCRT)})
         w->setEnabled(f.numero == 0);
     chkProforma->setChecked(f.proforma);
