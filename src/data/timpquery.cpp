@@ -62,6 +62,15 @@ struct TImpQuery::Impl {
     // that resolves them ignores case).
     QHash<QString, int> posiciones;
     bool eof = true;
+    // A whole result the engine would otherwise hand out row by row (SQLite,
+    // ODBC): read at once and its statement ended, as a statement still
+    // stepping keeps its connection's read transaction open. Another
+    // workstation's commits would stay unseen by every later statement of
+    // that connection, its next transaction could not begin, and SQLite's
+    // write-ahead log could not be folded back while the query object lives.
+    bool enMemoria = false;
+    QList<QVariantList> filas;
+    qsizetype fila = 0;
     int sondeos = 0; // probes whose failure is expected log quietly
     // The connection a streamed result holds until its walk ends.
     const DBConn *flujo = nullptr;
@@ -79,6 +88,9 @@ struct TImpQuery::Impl {
         suelto_flujo();
         query.reset();
         pg.olvido();
+        enMemoria = false;
+        filas.clear();
+        fila = 0;
         campos.clear();
         posiciones.clear();
         eof = true;
@@ -400,7 +412,30 @@ void TImpQuery::setActive(bool active)
     if (!ejecuto(Database, base, *q, texto, enFlujo))
         throw error_de_base(Database, q->lastError(), texto, d->sondeos > 0);
     d->campos = nombres_de_columnas(*q, motor);
+    if (!enFlujo && q->isSelect() && !dialecto::resultados_completos(motor)) {
+        while (q->next()) {
+            QVariantList valores;
+            valores.reserve(d->campos.size());
+            for (int i = 0; i < d->campos.size(); ++i)
+                valores << q->value(i);
+            d->filas << std::move(valores);
+        }
+        // Rows that stopped coming on an error must not read as a shorter
+        // result.
+        const QSqlError e = q->lastError();
+        if (e.isValid()) {
+            d->cierro();
+            throw error_de_base(Database, e, texto, d->sondeos > 0);
+        }
+        q->finish();
+        d->enMemoria = true;
+        d->fila = -1;
+    }
     d->query = std::move(q);
+    if (d->enMemoria) {
+        avanzo();
+        return;
+    }
     if (enFlujo && d->query->isSelect()) {
         Database->tomo_flujo(d.get());
         d->flujo = Database;
@@ -412,6 +447,10 @@ void TImpQuery::setActive(bool active)
 
 void TImpQuery::avanzo()
 {
+    if (d->enMemoria) {
+        d->eof = ++d->fila >= d->filas.size();
+        return;
+    }
     d->eof = !d->query->next();
     if (motor == Motor::Postgresql)
         d->pg.sigo(*d->query);
@@ -433,7 +472,7 @@ void TImpQuery::avanzo()
                          EDatabaseError::Other, texto);
 }
 
-bool TImpQuery::Active() const { return d->query && d->query->isActive(); }
+bool TImpQuery::Active() const { return d->query && (d->enMemoria || d->query->isActive()); }
 
 bool TImpQuery::Eof() const { return d->eof; }
 
@@ -488,7 +527,10 @@ TField TImpQuery::Field(int posicion) const
                              sql_.join(kSaltoLinea));
     // Past the last row a field reads as NULL.
     TField campo(d->campos.at(posicion), QVariant());
-    if (d->query->isValid() && !d->pg.valor(posicion, campo.Value))
+    if (d->enMemoria) {
+        if (d->fila >= 0 && d->fila < d->filas.size())
+            campo.Value = d->filas.at(d->fila).at(posicion);
+    } else if (d->query->isValid() && !d->pg.valor(posicion, campo.Value))
         campo.Value = d->query->value(posicion);
     return campo;
 }

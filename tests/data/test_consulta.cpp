@@ -421,3 +421,30 @@ TEST_P(ConsultaTest, SqlLogKeepsTheNewestLines)
 }
 
 ORV_DB_TEST_SUITE(ConsultaTest);
+
+TEST_P(ConsultaTest, AResultLeftOnARowKeepsTheConnectionCurrentAndFreeToWrite)
+{
+    // Data objects leave their query on the row they read, for the life of
+    // the program; another workstation goes on saving meanwhile.
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select id, nombre from c order by id");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    exec(otra.get(), QStringLiteral("insert into c (id, nombre, grupo) values (6, 'w', 'c')"));
+    EXPECT_EQ(cuenta(db()), 6);
+    {
+        Transaccion t(db());
+        exec(db(), QStringLiteral("insert into c (id, nombre, grupo) values (7, 'v', 'c')"));
+        t.confirmo();
+    }
+    EXPECT_EQ(cuenta(otra.get()), 7);
+    // The left query still reads its own rows, as they were when it ran.
+    QStringList leidos;
+    for (; !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("id")).AsString() + q.FieldByName(QStringLiteral("nombre")).AsString();
+    EXPECT_EQ(leidos, QStringList({"1x", "2x", "3y", "4x", "5z"}));
+    EXPECT_TRUE(q.Active());
+    EXPECT_TRUE(q.Field(0).Value.isNull()); // past the last row
+}
