@@ -168,10 +168,14 @@ EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString
     case dialecto::DatoRechazado::Ninguno:
         break;
     }
+    // Any other failure (a full disk, a damaged file, a table or column
+    // that is not there) is told in Spanish, with the engine's own words
+    // after it for support.
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
-    return EDatabaseError(texto, EDatabaseError::Other, sql);
+    return EDatabaseError(QStringLiteral("La base de datos %1 no pudo completar la operación: %2").arg(alias, texto),
+                          EDatabaseError::Other, sql);
 }
 
 namespace {

@@ -70,6 +70,48 @@ TEST_P(DatosRechazados, AValueTheTableRefusesIsToldInSpanish)
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select id, nombre, padre from t")), QStringList{"1|uno|1"});
 }
 
+// A statement the engine cannot carry out for another reason (a full disk, a
+// column or table that is not there) is told in Spanish too, naming the
+// database, with the engine's own words after it for support.
+TEST_P(DatosRechazados, AStatementTheEngineCannotRunIsToldInSpanishWithItsWordsAfter)
+{
+    const struct {
+        const char *caso;
+        // The file may not grow past the pages it has: the disk is full (made
+        // so on SQLite only).
+        bool lleno;
+        QString sql;
+        QLatin1String palabras; // what the engine's words name
+    } casos[] = {
+        {"column not there", false, QStringLiteral("update t set no_columna = 1 where id = 1"),
+         QLatin1String("no_columna")},
+        {"table not there", false, QStringLiteral("insert into no_tabla (id) values (1)"), QLatin1String("no_tabla")},
+        {"disk full", true, QStringLiteral("insert into t (id, nombre) values (2, zeroblob(100000))"),
+         QLatin1String("full")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (engine() != u"SQLITE" && c.lleno)
+            continue;
+        if (c.lleno) {
+            const QString paginas = filas_sql(db(), QStringLiteral("PRAGMA page_count")).value(0);
+            exec(db(), QStringLiteral("PRAGMA max_page_count = ") + paginas);
+        }
+        try {
+            sql::ejecuto(*q_, {c.sql});
+            ADD_FAILURE() << "the engine ran it";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), EDatabaseError::Other);
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("La base de datos TESTDB no pudo completar la operación: ")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.palabras, Qt::CaseInsensitive)) << e.message().toStdString();
+            EXPECT_EQ(e.sql(), c.sql);
+        }
+    }
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select id, nombre, padre from t")), QStringList{"1|uno|1"});
+}
+
 // A save whose second statement is refused keeps nothing of the first.
 TEST_P(DatosRechazados, ASaveRefusedHalfWayLeavesTheDataAsItWas)
 {
