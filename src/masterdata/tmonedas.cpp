@@ -10,6 +10,14 @@ using namespace patron;
 using namespace sql;
 
 namespace {
+// A list whose table could not be read at start-up offers nothing to choose
+// from until the program reads it again.
+EOrvError lista_sin_leer()
+{
+    return EOrvError(QStringLiteral("No se pudo leer la lista de monedas al iniciar el programa. Cierre el programa y "
+                                    "vuelva a abrirlo."));
+}
+
 struct Moneda {
     int codigo;
     const char *nombre;
@@ -126,7 +134,7 @@ orv::ListaCombo Tmonedas::cargo_combo() { return ImpDataSet().cargo_combo_nombre
 orv::ListaCombo Tmonedas::cargo_combo_si(const QString &campo, bool (*pasa)(int))
 {
     if (!Data->activa)
-        throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw lista_sin_leer();
     orv::ListaCombo l;
     for (Data->First(); !Data->Eof(); Data->Next())
         if (pasa(Data->FieldByName(campo)->AsInteger()))
@@ -147,7 +155,7 @@ orv::ListaCombo Tmonedas::cargo_combo_latu()
 QStringList Tmonedas::Cargo_Grid()
 {
     if (!Data->activa)
-        throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw lista_sin_leer();
     QStringList nombres;
     for (Data->First(); !Data->Eof(); Data->Next())
         if (Data->FieldByName("codigo")->AsInteger() != dolar)

@@ -4,6 +4,8 @@
 
 #include "masterdata/tmonedas.h"
 
+#include <functional>
+
 namespace {
 
 class Monedas : public DbTest {};
@@ -86,6 +88,28 @@ TEST_P(Monedas, FlagUpdatesChangeTheTableAndTheList)
     nueva.limpioFacturacion();
     EXPECT_EQ(filas(db(), "select count(*) from D0000010 where mone_fact = 1"), QStringList{"0"});
     EXPECT_TRUE(nueva.cargo_monedas_fact().items.isEmpty());
+}
+
+// A list whose table could not be read at start-up: the combos and the grid
+// that need it refuse in Spanish and say what to do.
+TEST_P(Monedas, AListNotReadAtStartUpIsToldInSpanish)
+{
+    Tmonedas m(db(), false);
+    m.Data->activa = false;
+    const std::function<void()> usos[] = {
+        [&] { m.cargo_monedas_fact(); },
+        [&] { m.cargo_combo_latu(); },
+        [&] { m.Cargo_Grid(); },
+    };
+    for (const auto &uso : usos) {
+        try {
+            uso();
+            ADD_FAILURE() << "the closed list answered";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), "No se pudo leer la lista de monedas al iniciar el programa. Cierre el programa "
+                                   "y vuelva a abrirlo.");
+        }
+    }
 }
 
 TEST_P(Monedas, GridsLeaveTheDollarOut)
