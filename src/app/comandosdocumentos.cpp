@@ -377,13 +377,20 @@ void anulo_factura(TPrincipal &p)
             return;
         }
     }
-    if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(f.numero) + QStringLiteral(" ?")))
+    // The picker offers debit notes too, whose numbers repeat the invoices':
+    // the question and the answer name the kind chosen, not an invoice of
+    // that number.
+    const bool debito = factura::esNotaDeDebito(f.TipoCFE.trimmed());
+    if (!confirmo(
+            (debito ? QStringLiteral("Confirma anular nota de debito ") : QStringLiteral("Confirma anular factura ")) +
+            QString::number(f.numero) + QStringLiteral(" ?")))
         return;
     f.ultimoEnvio = {};
     const QString negativa = f.anular(f.codigo);
     muestro_envio(f.ultimoEnvio);
     if (negativa.isEmpty())
-        informo(QStringLiteral("Factura anulada con éxito"));
+        informo(debito ? QStringLiteral("Nota de debito anulada con éxito")
+                       : QStringLiteral("Factura anulada con éxito"));
     else
         mensaje_error(negativa);
 }

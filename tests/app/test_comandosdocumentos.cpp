@@ -898,12 +898,16 @@ TEST_P(ComandosDocumentosTest, ADebitNoteOfTheInvoiceFormHasItsAddendaEditedAndI
     ASSERT_TRUE(og->facturas->cargo1(k));
     EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("Adenda original")});
 
+    // Asked and told as the debit note it is, not as an invoice of its number.
     dialogos.clear();
     elijo(QStringLiteral("Nota de Debito"), nroNota);
     dialogos.confirmAnswers.enqueue(true);
     comando("Anular1")->trigger();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList()) << cuadros();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Factura anulada con éxito")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Confirma anular nota de debito %1 ?").arg(nroNota)});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information),
+              QStringList{QStringLiteral("Nota de debito anulada con éxito")});
     EXPECT_FALSE(ofrecidos.contains(QStringLiteral("PROFORMA")));
     const QString anulado = QStringLiteral("select anulado from TR000043 where codigo = %1");
     EXPECT_EQ(scalar(db(), anulado.arg(nota)).toInt(), 1);
