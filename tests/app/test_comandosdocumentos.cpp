@@ -119,6 +119,32 @@ protected:
         });
     }
 
+    // "Modificar" on the invoice of that number, its form cancelled at once;
+    // the key of the invoice it opened (0: none opened).
+    int abro_para_modificar(const QString &tipo, int numero, const QString &serie = QString())
+    {
+        int abierta = 0;
+        dialogos.clear();
+        elijo(tipo, numero, serie);
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            abierta = f.documento().codigo;
+            f.cancelar->click();
+        });
+        comando("Modificar1")->trigger();
+        return abierta;
+    }
+
+    // The client table of older releases, naming that client.
+    void tabla_vieja_de_clientes(const QString &nombre)
+    {
+        exec(db(), "create table TR000001 (nombre varchar(100), ciunom varchar(50), fax varchar(30), "
+                   "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
+                   "pais varchar(50))");
+        exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'SALTO', '', '', 'viejo@example.com', "
+                                  "'1', '0', 'URUGUAY')")
+                       .arg(nombre));
+    }
+
     std::unique_ptr<TPrincipal> principal;
     QStringList picker, ofrecidos, series;
     bool fotoPicker = false;
@@ -520,25 +546,11 @@ TEST_P(ComandosDocumentosTest, ModifyingAgainAnInvoiceOfTheSameClientOpensItAndA
     ASSERT_EQ(cuenta(clientesDelNombre), 1);
     for (const bool tablaVieja : {false, true}) {
         SCOPED_TRACE(tablaVieja ? "with the old client table" : "without the old client table");
-        if (tablaVieja) {
-            exec(db(), "create table TR000001 (nombre varchar(100), ciunom varchar(50), fax varchar(30), "
-                       "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
-                       "pais varchar(50))");
-            exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'SALTO', '', '', 'viejo@example.com', "
-                                      "'1', '0', 'URUGUAY')")
-                           .arg(nombre));
-        }
+        if (tablaVieja)
+            tabla_vieja_de_clientes(nombre);
         for (int vez = 1; vez <= 2; ++vez) {
             SCOPED_TRACE(vez);
-            int abierta = 0;
-            dialogos.clear();
-            elijo(QStringLiteral("Factura"), nro);
-            dialogos.answerForm<Tfact>([&](Tfact &f) {
-                abierta = f.documento().codigo;
-                f.cancelar->click();
-            });
-            comando("Modificar1")->trigger();
-            EXPECT_EQ(abierta, k) << cuadros();
+            EXPECT_EQ(abro_para_modificar(QStringLiteral("Factura"), nro), k) << cuadros();
             EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
             EXPECT_EQ(cuenta(clientesDelNombre), 1);
         }
@@ -555,15 +567,8 @@ TEST_P(ComandosDocumentosTest, AnInvoiceOfARenamedClientOpensWithoutTheOldClient
     exec(db(), QStringLiteral("update iclientes set nombre = 'TRANSPORTES RENOMBRADOS SA' where codigo = %1")
                    .arg(og->facturas->cliente));
     const int clientes = cuenta(QStringLiteral("select count(*) from iclientes"));
-    int abierta = 0;
-    elijo(QStringLiteral("Factura"), nro);
-    dialogos.answerForm<Tfact>([&](Tfact &f) {
-        abierta = f.documento().codigo;
-        f.cancelar->click();
-    });
-    comando("Modificar1")->trigger();
+    EXPECT_EQ(abro_para_modificar(QStringLiteral("Factura"), nro), k);
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
-    EXPECT_EQ(abierta, k);
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from iclientes")), clientes);
 }
 
@@ -578,12 +583,7 @@ TEST_P(ComandosDocumentosTest, AnInvoiceOfAClientTheMasterStillHoldsAddsNoClient
     const int nro = og->facturas->numero;
     const int cliente = og->facturas->cliente;
     const QString nombre = QString::fromLatin1(kClientesDemo[0]);
-    exec(db(), "create table TR000001 (nombre varchar(100), ciunom varchar(50), fax varchar(30), "
-               "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
-               "pais varchar(50))");
-    exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'SALTO', '', '', 'viejo@example.com', "
-                              "'1', '0', 'URUGUAY')")
-                   .arg(nombre));
+    tabla_vieja_de_clientes(nombre);
     const int clientes = cuenta(QStringLiteral("select count(*) from iclientes"));
     const struct {
         const char *caso;
@@ -596,15 +596,7 @@ TEST_P(ComandosDocumentosTest, AnInvoiceOfAClientTheMasterStillHoldsAddsNoClient
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         exec(db(), QString::fromLatin1(c.cambio).arg(cliente));
-        int abierta = 0;
-        dialogos.clear();
-        elijo(QStringLiteral("Factura"), nro);
-        dialogos.answerForm<Tfact>([&](Tfact &f) {
-            abierta = f.documento().codigo;
-            f.cancelar->click();
-        });
-        comando("Modificar1")->trigger();
-        EXPECT_EQ(abierta, k) << cuadros();
+        EXPECT_EQ(abro_para_modificar(QStringLiteral("Factura"), nro), k) << cuadros();
         EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from iclientes")), clientes);
         // The client as it was, without a copy the case may have made.
@@ -978,14 +970,7 @@ TEST_P(ComandosDocumentosTest, ThePickerOffersASeriesAnotherWorkstationTookInMea
 
     for (const auto &[serie, codigo] : {std::pair{"B", enB}, std::pair{"A", enA}}) {
         SCOPED_TRACE(serie);
-        int abierta = 0;
-        dialogos.clear();
-        elijo(QStringLiteral("E-Factura"), nro, QLatin1String(serie));
-        dialogos.answerForm<Tfact>([&](Tfact &f) {
-            abierta = f.documento().codigo;
-            f.cancelar->click();
-        });
-        comando("Modificar1")->trigger();
+        const int abierta = abro_para_modificar(QStringLiteral("E-Factura"), nro, QLatin1String(serie));
         EXPECT_EQ(series, (QStringList{"A", "B"}));
         EXPECT_EQ(abierta, codigo) << cuadros();
     }

@@ -171,6 +171,32 @@ protected:
         return pdf;
     }
 
+    // The PDF of that CFE as the sending stores it, then the print command
+    // on that document, the clerk choosing the printer "oficina": the stored
+    // PDF goes to the printer as it is, once.
+    void imprimo_el_pdf_guardado(const char *nombre, const QString &tipo, const QString &cfe, const QString &serie,
+                                 int numero, EjecucionRecorder &lp)
+    {
+        const QString guardado = og->configEFact->ruta_pdf(cfe, serie, numero);
+        QDir().mkpath(QFileInfo(guardado).absolutePath());
+        {
+            Trep_factura rep;
+            rep.agrego_linea(QStringLiteral("CFE %1").arg(cfe));
+            DestinoPdf destino(guardado);
+            destino.imprimo(rep);
+            destino.termino();
+        }
+        dialogos.clear();
+        lp.runs = 0;
+        elijo(numero, tipo);
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
+        comando(nombre);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_EQ(lp.runs, 1);
+        EXPECT_EQ(lp.program, QStringLiteral("lp"));
+        EXPECT_EQ(lp.args.value(lp.args.size() - 1), QFileInfo(guardado).absoluteFilePath());
+    }
+
     // The export picker of that kind with every row ticked.
     void marco_todas(const QString &titulo, int filas, const QString &foto)
     {
@@ -306,25 +332,7 @@ TEST_P(ImpresionFacturasTest, InProductionTheStoredPdfPrintsWithoutAPaperTemplat
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.comando);
-        // The CFE's PDF as the sending stored it.
-        const QString guardado = og->configEFact->ruta_pdf(QLatin1String(c.cfe), c.serie, c.numero);
-        QDir().mkpath(QFileInfo(guardado).absolutePath());
-        {
-            Trep_factura rep;
-            rep.agrego_linea(QStringLiteral("CFE %1").arg(QLatin1String(c.cfe)));
-            DestinoPdf destino(guardado);
-            destino.imprimo(rep);
-            destino.termino();
-        }
-        dialogos.clear();
-        lp.runs = 0;
-        elijo(c.numero, QLatin1String(c.tipo));
-        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
-        comando(c.comando);
-        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
-        EXPECT_EQ(lp.runs, 1);
-        EXPECT_EQ(lp.program, QStringLiteral("lp"));
-        EXPECT_EQ(lp.args.value(lp.args.size() - 1), QFileInfo(guardado).absoluteFilePath());
+        imprimo_el_pdf_guardado(c.comando, QLatin1String(c.tipo), QLatin1String(c.cfe), c.serie, c.numero, lp);
     }
     setListaImpresoras(antes);
 }
@@ -353,23 +361,8 @@ TEST_P(ImpresionFacturasTest, InProductionADocumentStoredWithoutASeriesPrintsThe
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.comando);
-        const QString guardado = og->configEFact->ruta_pdf(QLatin1String(c.cfe), QStringLiteral("A"), c.numero);
-        QDir().mkpath(QFileInfo(guardado).absolutePath());
-        {
-            Trep_factura rep;
-            rep.agrego_linea(QStringLiteral("CFE %1").arg(QLatin1String(c.cfe)));
-            DestinoPdf destino(guardado);
-            destino.imprimo(rep);
-            destino.termino();
-        }
-        dialogos.clear();
-        lp.runs = 0;
-        elijo(c.numero, QLatin1String(c.tipo));
-        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
-        comando(c.comando);
-        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
-        EXPECT_EQ(lp.runs, 1);
-        EXPECT_EQ(lp.args.value(lp.args.size() - 1), QFileInfo(guardado).absoluteFilePath());
+        imprimo_el_pdf_guardado(c.comando, QLatin1String(c.tipo), QLatin1String(c.cfe), QStringLiteral("A"), c.numero,
+                                lp);
     }
     setListaImpresoras(antes);
 }
