@@ -166,6 +166,9 @@ TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(
     columna->addWidget(lista, 2);
     columna->addLayout(kit::botonera({Aceptar, Cancelar}));
     kit::tamano_cliente(this, {680, 520});
+    // Aceptar numbers and sends the note at once, without a question: Enter
+    // at the end of a field must not send it before the clerk is done.
+    kit::enter_sin_boton(this);
 
     o_.remito->inicializo();
     lleno_combo(cliente, o_.clientes->cargo_combo_factura());

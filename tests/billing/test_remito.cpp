@@ -801,6 +801,42 @@ TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct codigo) from REMIT001")), 2);
 }
 
+// A clerk who ends a field of a note ready to go with Enter stays in the
+// form: the note is neither numbered nor sent before its addenda and its
+// other lines are typed. Enter on the focused Aceptar saves it.
+TEST_P(RemitoTest, EnterInAFieldSendsNothingAndEnterOnAceptarSavesTheNote)
+{
+    ambiente(1);
+    TfrmRemito f(objetos_form());
+    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+    f.fecha->setFecha(kFecha);
+    f.tipoTraslado->setCurrentIndex(0);
+    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+    f.Agregar1->trigger();
+    f.lista->setCurrentItem(f.lista->topLevelItem(0));
+    f.show();
+    dialogos->clear();
+    f.setResult(-1);
+    for (QWidget *campo : {static_cast<QWidget *>(f.cliente), static_cast<QWidget *>(f.tipoCFE),
+                           static_cast<QWidget *>(f.fecha), static_cast<QWidget *>(f.compraID),
+                           static_cast<QWidget *>(f.tipoTraslado), static_cast<QWidget *>(f.lista)}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(campo, tecla);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.result(), -1);
+        EXPECT_EQ(cuadros(), std::string());
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from REMIT001")), 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    dialogos->confirmAnswers.enqueue(false);
+    QTest::keyClick(f.Aceptar, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select nro, fecha from REMIT001")), QStringList{QStringLiteral("1|20240502")});
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+}
+
 TEST_P(RemitoTest, BatchSendingFindsEverySeriesAndNamesOnlyTheGap)
 {
     // Notes A 1, A 2 and B 4: no number 3 in any series.
