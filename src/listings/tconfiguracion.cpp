@@ -196,6 +196,9 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
     // Lineas de Factura.
     lineas = kit::control<QPlainTextEdit>(paginaLineas, "lineas");
     lineas->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to "Grabar": a tab typed here would go into the invoice
+    // lines made from the templates.
+    lineas->setTabChangesFocus(true);
     BitBtn2 = kit::boton(paginaLineas, "BitBtn2", QStringLiteral("Grabar"));
     auto *colLineas = new QVBoxLayout(paginaLineas);
     colLineas->addWidget(lineas);

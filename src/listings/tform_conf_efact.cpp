@@ -247,6 +247,9 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     QAction *agregar2 = accion(listaAdendas, "Agregar2", QStringLiteral("Agregar"));
     QAction *eliminar2 = accion(listaAdendas, "Eliminar2", QStringLiteral("Eliminar"));
     memAdenda = kit::control<QPlainTextEdit>(pAdendas, "memAdenda");
+    // Tab moves on, as in every box: a tab typed here would go out in the
+    // addenda of every document of the rule.
+    memAdenda->setTabChangesFocus(true);
     chkAjustarAdenda = casilla(pAdendas, "chkAjustarAdenda", QStringLiteral("Ajustar Adenda"));
     auto *ca = new QVBoxLayout(pAdendas);
     ca->addWidget(listaAdendas, 1);

@@ -18,6 +18,7 @@
 #include "masterdata/tmonedas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -628,6 +629,30 @@ TEST_P(ConfEfactTest, ARuleTypedGivesTheLinesItIsStoredWith)
     ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
     og->configEFact->cargo();
     EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->texto, QStringList());
+}
+
+// Tab ends a rule's text as it ends every other box: the clerk moves on,
+// and no tab goes into the addenda of the rule's documents.
+TEST_P(ConfEfactTest, TabLeavesARulesTextWithoutTypingIntoIt)
+{
+    auto f = pantalla();
+    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
+        d.cboTipoDoc->setCurrentIndex(0);
+        d.btnAceptar->click();
+    });
+    f->Agregar2Click();
+    const int regla = f->listaAdendas->topLevelItemCount() - 1;
+    ASSERT_GE(regla, 0);
+    f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(regla));
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->PageControl1->setCurrentWidget(f->memAdenda->parentWidget());
+    f->memAdenda->setFocus();
+    QTest::keyClicks(f->memAdenda, QStringLiteral("Pagar a 30 dias"));
+    QTest::keyClick(f->memAdenda, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->chkAjustarAdenda);
+    EXPECT_EQ(f->memAdenda->toPlainText(), QStringLiteral("Pagar a 30 dias"));
+    EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->texto, QStringList{QStringLiteral("Pagar a 30 dias")});
 }
 
 // A rule added while the CFE types cannot be read (the database went away,

@@ -537,6 +537,24 @@ TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
     EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
 }
 
+// Tab ends the templates as it ends every other box: the clerk moves on to
+// "Grabar", and no tab goes into the line the CRTs' invoices would carry.
+TEST_P(ConfiguracionTest, TabLeavesTheLineTemplatesWithoutTypingIntoThem)
+{
+    Tconfiguracion f(objetos());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.PageControl1->setCurrentWidget(f.lineas->parentWidget());
+    f.lineas->setPlainText(QString());
+    f.lineas->setFocus();
+    QTest::keyClicks(f.lineas, QStringLiteral("SEGURO"));
+    QTest::keyClick(f.lineas, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.BitBtn2);
+    QTest::keyClick(f.BitBtn2, Qt::Key_Space);
+    EXPECT_EQ(filas(QStringLiteral("select texto from TR600097 where tipo = 1 order by orden")),
+              QStringList{QStringLiteral("SEGURO")});
+}
+
 // The templates are the lines the memo shows: the break typed after the last
 // one starts no further line, and an emptied memo leaves no template (each
 // CRT taken would otherwise bring a blank invoice line).
