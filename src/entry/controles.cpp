@@ -3,7 +3,9 @@
 
 #include "entry/kitformulario.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,7 +42,38 @@ private:
     std::function<void()> doble_;
 };
 
+// The mark of a combo whose last choice came from a key or the wheel on it
+// while closed; its open list coming up clears the mark.
+constexpr const char *kDePasada = "orvEleccionDePasada";
+
+class EleccionVigilada : public QObject {
+public:
+    explicit EleccionVigilada(QComboBox *combo) : QObject(combo), combo_(combo)
+    {
+        combo->installEventFilter(this);
+        combo->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const QEvent::Type t = evento->type();
+        if (objeto == combo_ && (t == QEvent::KeyPress || t == QEvent::Wheel))
+            combo_->setProperty(kDePasada, true);
+        else if (objeto != combo_ && t == QEvent::Show)
+            combo_->setProperty(kDePasada, false);
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QComboBox *combo_;
+};
+
 } // namespace
+
+void vigilo_eleccion(QComboBox *combo) { new EleccionVigilada(combo); }
+
+bool elegido_en_lista(const QComboBox *combo) { return !combo->property(kDePasada).toBool(); }
 
 QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo)
 {

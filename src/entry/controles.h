@@ -15,6 +15,7 @@
 #include <utility>
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QTreeWidget;
@@ -45,6 +46,16 @@ QMenu *menu_de(QTreeWidget *lista, const char *nombre);
 // its key while the list has the focus (the menu shows the key beside the
 // command), and the menu itself on Shift+F10 as on the menu key.
 void teclas_de_lista(QTreeWidget *lista, QMenu *menu, std::initializer_list<std::pair<QAction *, QKeySequence>> teclas);
+// A combo whose choice moves the focus on to another box. The move is for a
+// choice made in its open list: an arrow or a letter pressed on the closed
+// combo (the clerk going through it) leaves the focus in the combo, or the
+// next arrow, or the rest of the name typed to find an item, would land in
+// the other box and the combo would keep the item passed on the way. Call
+// once when the form is made; elegido_en_lista then tells, in the choice's
+// handler, whether to move on.
+void vigilo_eleccion(QComboBox *combo);
+bool elegido_en_lista(const QComboBox *combo);
+
 // A double click anywhere in the list runs doble: on a row, that row is the
 // one chosen; on the blank below the rows, none is.
 void doble_clic_de_lista(QTreeWidget *lista, std::function<void()> doble);

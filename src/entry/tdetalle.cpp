@@ -110,6 +110,7 @@ Tdetalle::Tdetalle(const ObjetosEntrada &objetos, creditoFacturas &afectadas, QW
     connect(cboTipoCFE, &QComboBox::activated, this, manejador([this] { cboTipoCFEChange(); }));
     connect(cboFacturas, &QComboBox::activated, this, manejador([this] { cboFacturasChange(); }));
     connect(chkTodoEldocumento, &QCheckBox::clicked, this, manejador([this] { chkTodoEldocumentoClick(); }));
+    vigilo_eleccion(conc);
     connect(conc, &QComboBox::activated, this, manejador([this] { concChange(); }));
     connect(txtCantidad, &QLineEdit::textEdited, this, manejador([this] { recalculo_importe_linea(); }));
     connect(txtMonto, &QLineEdit::textEdited, this, manejador([this] { recalculo_importe_linea(); }));
@@ -194,7 +195,8 @@ void Tdetalle::concChange()
     // their share of the line.
     txtMonto->setText(texto_precio(cantidad.signo() > 0 ? sinIva / cantidad : sinIva));
     importe->setText(texto2(sinIva));
-    importe->setFocus();
+    if (elegido_en_lista(conc))
+        importe->setFocus();
 }
 
 void Tdetalle::recalculo_importe_linea()

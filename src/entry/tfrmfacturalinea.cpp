@@ -61,6 +61,7 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     if (doy_objeto_combo(conceptos) == 0)
         cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
 
+    vigilo_eleccion(conceptos);
     connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -75,7 +76,8 @@ void TfrmFacturaLinea::conceptosChange()
         return;
     concepto->setText(gastos_.nombre);
     selecciono_objeto_combo(gastos_.ivaIndicador, cboIva);
-    importe->setFocus();
+    if (elegido_en_lista(conceptos))
+        importe->setFocus();
 }
 
 void TfrmFacturaLinea::cargo_form()

@@ -15,11 +15,14 @@
 #include "entry/tsel_doc.h"
 #include "masterdata/configuracion.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +127,52 @@ TEST_P(DialogosTest, InvoiceLineOffersTheConceptsWritesTheLineAndChecksInOrder)
     EXPECT_EQ(otra.cboIva->currentData().toInt(), 3);
     otra.setWindowTitle(QStringLiteral("Modificar linea"));
     miro(&otra, QStringLiteral("frmFacturaLinea"));
+}
+
+// A clerk going through the concepts with the arrows, or typing the first
+// letters of one, stays in the list until the concept is reached: the keys
+// that follow neither end in the amount nor leave a concept passed on the
+// way on the line. A concept chosen in the open list takes the clerk on to
+// its amount.
+TEST_P(DialogosTest, TheConceptsAreGoneThroughByKeyboardAndAChoiceInTheirListMovesOnToTheAmount)
+{
+    const struct {
+        const char *caso;
+        QList<Qt::Key> flechas;
+        const char *letras;
+        const char *concepto;
+    } casos[] = {
+        {"two arrows down", {Qt::Key_Down, Qt::Key_Down}, "", "SEGURO DE CARGA"},
+        {"down, down and up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "FLETE INTERNACIONAL"},
+        {"the first letters of a name", {}, "se", "SEGURO DE CARGA"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.conceptos->setCurrentIndex(d.conceptos->findData(0));
+        d.conceptos->setFocus();
+        for (const Qt::Key tecla : c.flechas)
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+        for (const char *letra = c.letras; *letra; ++letra)
+            QTest::keyClick(QApplication::focusWidget(), *letra);
+        EXPECT_EQ(d.conceptos->currentText(), QLatin1String(c.concepto));
+        EXPECT_EQ(d.concepto->text(), QLatin1String(c.concepto));
+        EXPECT_EQ(QApplication::focusWidget(), d.conceptos);
+        EXPECT_EQ(d.importe->text(), QString());
+    }
+
+    TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.conceptos->setCurrentIndex(d.conceptos->findData(0));
+    d.conceptos->setFocus();
+    d.conceptos->showPopup();
+    QTest::keyClick(d.conceptos->view(), Qt::Key_Down);
+    QTest::keyClick(d.conceptos->view(), Qt::Key_Return);
+    EXPECT_EQ(d.conceptos->currentText(), QStringLiteral("FLETE INTERNACIONAL"));
+    EXPECT_EQ(QApplication::focusWidget(), d.importe);
 }
 
 // An office with one billing concept finds it chosen in a new line: the line

@@ -24,6 +24,7 @@
 #include "masterdata/empresa.h"
 #include "masterdata/tmonedas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -1410,6 +1411,33 @@ TEST_P(CredTest, ANoteLongerThanItsTemplateAsksBeforePrinting)
                                    "no caben no se imprimen.\n¿Imprime de todos modos?")});
     EXPECT_TRUE(dialogos.copiesOffered.isEmpty());
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
+// A clerk going through an invoice's lines with the arrows stays in the list
+// until the line to credit is reached: the note credits that line, not the
+// first one passed on the way.
+TEST_P(CredTest, TheInvoicesLinesAreGoneThroughByKeyboardAndTheLineReachedIsCredited)
+{
+    factura_guardada({{100, 1}, {50, 1}, {30, 1}});
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.chkTodoEldocumento->click();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        d.conc->setFocus();
+        for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+        EXPECT_EQ(d.conc->currentData().toInt(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), d.conc);
+        EXPECT_EQ(d.importe->text(), QStringLiteral("30.00"));
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->documento().items.Count(), 1) << cuadros();
+    EXPECT_EQ(c->documento().get_item(0)->facturaItem, 3);
+    EXPECT_EQ(c->documento().get_item(0)->importe, 30);
 }
 
 TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
