@@ -49,7 +49,7 @@ void teclas_de_lista(QTreeWidget *lista, QMenu *menu, std::initializer_list<std:
 // A combo whose choice moves the focus on to another box. The move is for a
 // choice made in its open list: an arrow or a letter pressed on the closed
 // combo (the clerk going through it) leaves the focus in the combo, or the
-// next arrow, or the rest of the name typed to find an item, would land in
+// next arrow, or the rest of the name typed to find an item, would end up in
 // the other box and the combo would keep the item passed on the way. Call
 // once when the form is made; elegido_en_lista then tells, in the choice's
 // handler, whether to move on.

@@ -198,6 +198,22 @@ protected:
         f->TiempoEspera = 3000;
         return f;
     }
+    // A new addenda rule of the first document type (and of that payment
+    // form's index, when one is given), chosen in the list; its index.
+    int regla_nueva(Tform_conf_eFact &f, int pago = -1)
+    {
+        dialogos.answerForm<Tfrm_adendaTipoPais>([pago](Tfrm_adendaTipoPais &d) {
+            d.cboTipoDoc->setCurrentIndex(0);
+            if (pago >= 0)
+                d.pago->setCurrentIndex(pago);
+            d.btnAceptar->click();
+        });
+        f.Agregar2Click();
+        const int regla = f.listaAdendas->topLevelItemCount() - 1;
+        if (regla >= 0)
+            f.listaAdendas->setCurrentItem(f.listaAdendas->topLevelItem(regla));
+        return regla;
+    }
     QStringList rangos()
     {
         return filas(QStringLiteral("select id_DGI, tipo_documento, nro_inicio, nro_fin from DGI00005 order by id"));
@@ -600,16 +616,10 @@ TEST_P(ConfEfactTest, AnAddendaRuleTakesTheCountryOrCurrencyChosenWhenTwoShareAN
 TEST_P(ConfEfactTest, ARuleTypedGivesTheLinesItIsStoredWith)
 {
     auto f = pantalla();
-    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
-        d.cboTipoDoc->setCurrentIndex(0);
-        d.btnAceptar->click();
-    });
-    f->Agregar2Click();
-    const int regla = f->listaAdendas->topLevelItemCount() - 1;
+    const int regla = regla_nueva(*f);
     ASSERT_GE(regla, 0);
     const QString tipo = og->configEFact->Adendas.get_item(regla)->tipo;
     ASSERT_FALSE(tipo.isEmpty());
-    f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(regla));
     const struct {
         const char *memo;
         QStringList lineas;
@@ -636,14 +646,8 @@ TEST_P(ConfEfactTest, ARuleTypedGivesTheLinesItIsStoredWith)
 TEST_P(ConfEfactTest, TabLeavesARulesTextWithoutTypingIntoIt)
 {
     auto f = pantalla();
-    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
-        d.cboTipoDoc->setCurrentIndex(0);
-        d.btnAceptar->click();
-    });
-    f->Agregar2Click();
-    const int regla = f->listaAdendas->topLevelItemCount() - 1;
+    const int regla = regla_nueva(*f);
     ASSERT_GE(regla, 0);
-    f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(regla));
     f->show();
     QApplication::setActiveWindow(f.get());
     f->PageControl1->setCurrentWidget(f->memAdenda->parentWidget());
@@ -1067,13 +1071,7 @@ TEST_P(ConfEfactTest, AcceptedUnchangedLeavesEverySettingAsItWas)
 {
     {
         auto f = pantalla();
-        dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
-            d.cboTipoDoc->setCurrentIndex(0);
-            d.pago->setCurrentIndex(1);
-            d.btnAceptar->click();
-        });
-        f->Agregar2Click();
-        f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(f->listaAdendas->topLevelItemCount() - 1));
+        regla_nueva(*f, 1);
         f->memAdenda->setPlainText(QStringLiteral("Primera\n\n  Tercera con blancos  \n") + QString(450, u'z'));
         for (const char *nombre : {"CENTRAL", "PUERTO"})
             dialogos.answerForm<Tfrm_config_suc>([nombre](Tfrm_config_suc &d) {
