@@ -94,9 +94,13 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
 
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
+    // (a withholding receipt issued from the invoice form is kept here with
+    // its total as balance, but is no debt a credit note takes, whatever
+    // kind the catalogue files its type under)
     QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                   QStringLiteral("WHERE ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
                   QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
+                  QStringLiteral("AND TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")),
                   // An invoice stored without a series is of series "A".
                   condicion_serie(cons, auxSerie.trimmed().isEmpty() ? QStringLiteral("A") : auxSerie.trimmed())};
     cliente_y_moneda(s, auxCli, auxMon);

@@ -219,6 +219,23 @@ TEST_P(ListasTest, UnpaidInvoicesStoredWithoutSeriesAreOfSeriesA)
     }
 }
 
+// A withholding receipt issued from the invoice form is kept among the
+// invoices with its withheld amount as balance; where the catalogue files
+// its type among the invoices' the credit-note line dialog offers that type,
+// but a note credits no such receipt.
+TEST_P(ListasTest, NoWithholdingReceiptIsOfferedToBeCredited)
+{
+    const int factura = guardo("111", clienteRut, 100);
+    const int resguardo = guardo("111", clienteRut, 40);
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = '182', numero = 1, total = 40, saldo = 40 "
+                              "where codigo = %1")
+                   .arg(resguardo));
+    EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("182"), QStringLiteral("A"))), QStringList{});
+    EXPECT_TRUE(f->cargoCombo_impagas(0, 858, QStringLiteral("182"), QStringLiteral("A")).items.isEmpty());
+    EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QStringLiteral("A"))),
+              QStringList{"00000001 #" + k(factura)});
+}
+
 TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
 {
     const int conCodigo = guardo("111", clienteRut, 100);
