@@ -193,8 +193,15 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
             }
     for (const QString &a : std::as_const(adenda))
         d.Adenda.add()->Texto = a;
-    for (const Referencia &r : referencias)
+    // A document of an internal kind went out as the CFE type of its
+    // receiver, the only type the tax authority knows it by; the receiver
+    // is this note's own, whose family the note went out in.
+    const bool conRut = es_tipo_interno(TipoCFE) ? tipo_cfe_posteado(TipoCFE, true) == tipoCfe : tipoReceptor == 2;
+    for (Referencia r : referencias) {
+        if (!r.Ref_Global)
+            r.TipoDoc = tipo_cfe_posteado(r.TipoDoc, conRut);
         *d.Referencias.add() = r;
+    }
     return true;
 }
 

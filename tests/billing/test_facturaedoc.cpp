@@ -199,6 +199,35 @@ TEST_P(FacturaCfeTest, DebitNoteAgainstAnInvoiceCarriesItsReference)
         EXPECT_TRUE(sobreXml.contains(QLatin1String(ref))) << ref << sobreXml.toStdString();
 }
 
+// Outside production invoices and credit notes keep their internal kind and
+// go out as the CFE type of their receiver: a debit note names them by that
+// type, which is all the tax authority knows them by.
+TEST_P(FacturaCfeTest, ADebitNoteNamesADocumentOfAnInternalKindByTheCfeTypeItWentOutAs)
+{
+    const struct {
+        int cliente;
+        const char *referido, *enElCfe;
+    } casos[] = {
+        {clienteRut, "F01", "111"}, {clienteRut, "C01", "112"},    {clienteRut, "F02", "141"},
+        {clienteRut, "111", "111"}, {clienteCedula, "F01", "101"}, {clienteCedula, "C01", "102"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.referido) + " " + c.enElCfe);
+        nueva(QStringLiteral("D01"), c.cliente);
+        linea(QStringLiteral("Diferencia de tarifa"), 100);
+        f->agregarReferencia(7, QLatin1String(c.referido), QStringLiteral("A"));
+        EDocumento d;
+        ASSERT_TRUE(f->cargo_EDocumento(d, false)) << cuadros();
+        ASSERT_EQ(d.Referencias.Count(), 1);
+        const Referencia &r = *d.Referencias.get_item(0);
+        EXPECT_EQ(r.TipoDoc, QString::fromLatin1(c.enElCfe));
+        EXPECT_EQ(r.Serie, QStringLiteral("A"));
+        EXPECT_EQ(r.Numero, 7);
+        // The stored reference keeps the kind the clerk chose.
+        EXPECT_EQ(f->referencias.get_item(0)->TipoDoc, QLatin1String(c.referido));
+    }
+}
+
 TEST_P(FacturaCfeTest, StoredTotalIsTheAmountToPayTheCfeCarriesAtTheRatesOfItsDate)
 {
     // The basic rate is 22 % for the document's year and 10 % before and
