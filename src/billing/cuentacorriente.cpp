@@ -193,8 +193,7 @@ std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
     QStringList s{QStringLiteral("select f.codigo, f.fecha, f.serie, f.numero, f.total, f.anulado, f.TipoCFE"),
                   QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f")};
     s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1")
-      << QStringLiteral("and f.numero <> 0")
-      << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'
+      << QStringLiteral("and f.numero <> 0") << tablasdoc::no_resguardo(QStringLiteral("f"))
       << QStringLiteral("order by f.fecha, f.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next())
         docs.push_back(leo_documento(cons, "F"));

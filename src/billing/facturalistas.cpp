@@ -73,8 +73,7 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
     // its total as balance, but is no debt a receipt or a credit note takes)
     QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
                   QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
-                  QStringLiteral("AND numero > 0"),
-                  QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'};
+                  QStringLiteral("AND numero > 0"), tablasdoc::no_resguardo()};
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;
@@ -99,8 +98,7 @@ QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QStrin
     // kind the catalogue files its type under)
     QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                   QStringLiteral("WHERE ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
-                  QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
-                  QStringLiteral("AND TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")),
+                  QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe), tablasdoc::no_resguardo(),
                   // An invoice stored without a series is of series "A".
                   condicion_serie(cons, auxSerie.trimmed().isEmpty() ? QStringLiteral("A") : auxSerie.trimmed())};
     cliente_y_moneda(s, auxCli, auxMon);
@@ -164,16 +162,15 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
 QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta)
 {
     QList<Fila> filas;
-    for (abro(cons, {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
-                     QStringLiteral("From ") + tablasdoc::facturas() + QStringLiteral(" CF"),
-                     QStringLiteral("Where CF.Anulado=1"), QStringLiteral("And CF.moneda=") + num(moneda),
-                     // (a withholding receipt issued from the invoice form is
-                     // kept here too, but is no invoice)
-                     QStringLiteral("And (CF.TipoCFE is null or CF.TipoCFE <> ") +
-                         cons.StrQuoted(QStringLiteral("182")) + u')',
-                     QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
-                     QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
-                     QStringLiteral("Order By CF.Fecha, CF.Numero")});
+    for (abro(cons,
+              {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
+               QStringLiteral("From ") + tablasdoc::facturas() + QStringLiteral(" CF"),
+               QStringLiteral("Where CF.Anulado=1"), QStringLiteral("And CF.moneda=") + num(moneda),
+               // (a withholding receipt issued from the invoice form is
+               // kept here too, but is no invoice)
+               tablasdoc::no_resguardo(QStringLiteral("CF")), QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
+               QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
+               QStringLiteral("Order By CF.Fecha, CF.Numero")});
          !cons.Eof(); cons.Next())
         filas << Fila{{cons.FieldByName(QStringLiteral("Numero")).AsString(),
                        cons.FieldByName(QStringLiteral("Fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
@@ -197,12 +194,10 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
         Dinero dolares, pesos;
     };
     QMap<int, Deuda> deudas;
-    for (abro(cons,
-              {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from ") + tablasdoc::facturas(),
-               QStringLiteral("where ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
-               QLatin1String(kVivas), QStringLiteral("AND formapago = 1"),
-               QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
-               QStringLiteral("AND cod_cli > 0")});
+    for (abro(cons, {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from ") + tablasdoc::facturas(),
+                     QStringLiteral("where ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
+                     QLatin1String(kVivas), QStringLiteral("AND formapago = 1"), tablasdoc::no_resguardo(),
+                     QStringLiteral("AND cod_cli > 0")});
          !cons.Eof(); cons.Next()) {
         Deuda &d = deudas[cons.FieldByName(QStringLiteral("cod_cli")).AsInteger()];
         const Dinero saldo = Dinero::de_double(cons.FieldByName(QStringLiteral("saldo")).AsFloat()).redondeado(2);

@@ -72,9 +72,7 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
                    QStringLiteral(" f on f.codigo=m.documento and m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
                QStringLiteral("where m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
                QStringLiteral("and m.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-               QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + cons_fact.StrQuoted(QStringLiteral("182")) +
-                   u')',
-               QStringLiteral("order by m.fecha, m.codigo")});
+               tablasdoc::no_resguardo(QStringLiteral("f")), QStringLiteral("order by m.fecha, m.codigo")});
          !cons_fact.Eof(); cons_fact.Next())
         movimientos << Movimiento{cons_fact.FieldByName(QStringLiteral("tipo")).AsString().trimmed().toUpper(),
                                   cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
@@ -111,17 +109,15 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
         bool anulada;
     };
     QList<Factura> facturas;
-    for (abro(cons_fact,
-              {QStringLiteral("select f.codigo, f.numero, f.fecha, f.total, f.anulado"),
-               QStringLiteral("from ") + tablasdoc::movimientos() + QStringLiteral(" m, ") + tablasdoc::facturas() +
-                   QStringLiteral(" f"),
-               QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
-               QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
-               QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + cons_fact.StrQuoted(QStringLiteral("182")) +
-                   u')',
-               QStringLiteral("and m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
-               QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-               QStringLiteral("order by f.codigo, f.fecha")});
+    for (abro(cons_fact, {QStringLiteral("select f.codigo, f.numero, f.fecha, f.total, f.anulado"),
+                          QStringLiteral("from ") + tablasdoc::movimientos() + QStringLiteral(" m, ") +
+                              tablasdoc::facturas() + QStringLiteral(" f"),
+                          QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
+                          QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
+                          tablasdoc::no_resguardo(QStringLiteral("f")), QStringLiteral("and m.cod_cli=") + num(cliente),
+                          QStringLiteral("and m.moneda=") + num(moneda),
+                          QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+                          QStringLiteral("order by f.codigo, f.fecha")});
          !cons_fact.Eof(); cons_fact.Next())
         facturas << Factura{cons_fact.FieldByName(QStringLiteral("codigo")).AsInteger(),
                             cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),

@@ -23,11 +23,7 @@ namespace {
 constexpr char kVivo[] = "and (anulado is null or anulado <> 1)";
 // An invoice is a debt of the account when sold on credit, numbered, and
 // not a withholding receipt.
-QString deuda(const TImpQuery &q)
-{
-    return QStringLiteral("and numero <> 0 and formapago = 1 and (TipoCFE is null or TipoCFE <> %1)")
-        .arg(q.StrQuoted(QStringLiteral("182")));
-}
+QString deuda() { return QStringLiteral("and numero <> 0 and formapago = 1 ") + tablasdoc::no_resguardo(); }
 
 } // namespace
 
@@ -50,8 +46,7 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     donde << QStringLiteral("and f.moneda = ") + num(moneda);
     // A withholding receipt issued from the invoice form is kept among the
     // invoices, but is none and owes nothing.
-    donde << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons_fact.StrQuoted(QStringLiteral("182")) +
-                 u')';
+    donde << tablasdoc::no_resguardo(QStringLiteral("f"));
     saldos_en_bloque::Calculo calculo;
     abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo));
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next())
@@ -273,7 +268,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     QStringList conDeuda{QStringLiteral("moneda = ") + m};
     if (!saldoCero)
         conDeuda << QStringLiteral("and saldo>0.1");
-    conDeuda << QLatin1String(kVivo) << deuda(cons_fact1);
+    conDeuda << QLatin1String(kVivo) << deuda();
     if (codigoCliente != 0)
         conDeuda << QStringLiteral("and cod_cli = ") + num(codigoCliente);
     // (named once: the engine reads it once for every part that asks)
@@ -305,7 +300,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         cons_fact1,
         {QStringLiteral("f.moneda=") + m, QStringLiteral("and f.fecha<") + hastaSql,
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
-         QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
+         QStringLiteral("and f.numero<>0 and f.formapago=1 ") + tablasdoc::no_resguardo(QStringLiteral("f")),
          QStringLiteral("and ") + cliente(QStringLiteral("f.cod_cli")) + QStringLiteral(" in ") + deudores},
         hasta, {QStringLiteral("deudores as (") + deudores_sql + u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")

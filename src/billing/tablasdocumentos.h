@@ -30,4 +30,14 @@ inline QString vivo(const QString &alias)
     return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias);
 }
 
+// A statement's line keeping the rows of that alias (none: the table's own
+// columns) that are no withholding receipt. One issued from the invoice
+// form is kept with the invoices, its withheld amount as total and balance,
+// but is no debt; a type never set is an invoice's.
+inline QString no_resguardo(const QString &alias = QString())
+{
+    const QString tipo = alias.isEmpty() ? QStringLiteral("TipoCFE") : alias + QStringLiteral(".TipoCFE");
+    return QStringLiteral("and (%1 is null or %1<>'182')").arg(tipo);
+}
+
 } // namespace tablasdoc

@@ -131,8 +131,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     // A withholding receipt issued from the invoice form is kept among the
     // invoices, with its withheld amount as balance, but is no invoice and
     // owes nothing.
-    donde << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QLatin1String(kTipoResguardo)) +
-                 u')';
+    donde << tablasdoc::no_resguardo(QStringLiteral("f"));
     if (soloConSaldo)
         donde << QStringLiteral("and f.saldo >= 1");
     if (!anuladas)

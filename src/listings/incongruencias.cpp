@@ -131,8 +131,7 @@ Incongruencias::Saldos Incongruencias::clientes_con_saldos()
     // invoices, with its withheld amount (below zero when it annuls another)
     // as balance, but is no invoice.
     QStringList s = saldos_en_bloque::partes(
-        q_, {QStringLiteral("f.codigo<>0 and f.numero<>0"), QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") +
-                                                                q_.StrQuoted(QLatin1String(kTipoResguardo)) + u')'});
+        q_, {QStringLiteral("f.codigo<>0 and f.numero<>0"), tablasdoc::no_resguardo(QStringLiteral("f"))});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, 0, 0, 0 from ").arg(kGuardado) +
              tablasdoc::facturas() +
              QStringLiteral(" f "

@@ -42,11 +42,9 @@ Inconsistencias busco_inconsistencias(TImpQuery &q, int cliente, int moneda)
     // A withholding receipt issued from the invoice form is kept among the
     // invoices, with its withheld amount as balance, but is no invoice and
     // owes nothing.
-    QStringList s =
-        saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + num(cliente),
-                                     QStringLiteral("and f.moneda=") + num(moneda), QStringLiteral("and f.numero<>0"),
-                                     QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") +
-                                         q.StrQuoted(QLatin1String(kTipoResguardo)) + u')'});
+    QStringList s = saldos_en_bloque::partes(
+        q, {QStringLiteral("f.cod_cli=") + num(cliente), QStringLiteral("and f.moneda=") + num(moneda),
+            QStringLiteral("and f.numero<>0"), tablasdoc::no_resguardo(QStringLiteral("f"))});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, f.numero, "
                         "row_number() over (order by f.fecha, f.numero, f.codigo), 0 from ")
                  .arg(kGuardado) +

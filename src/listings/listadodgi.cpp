@@ -99,8 +99,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             tablasdoc::lineas_factura() + QStringLiteral(" l on l.numero=f.codigo")};
     // A withholding receipt issued from the invoice form is kept with the
     // invoices, but is no sale.
-    s << periodo(q, "f", f)
-      << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + q.StrQuoted(QLatin1String(kTipoResguardo)) + u')'
+    s << periodo(q, "f", f) << tablasdoc::no_resguardo(QStringLiteral("f"))
       << QStringLiteral("order by f.fecha, f.codigo, l.item");
     QList<Documento> docs;
     int actual = 0;

@@ -89,9 +89,7 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
     if (p.letra == u'F') {
         // A withholding receipt issued from the invoice form is kept with
         // the invoices, but is no sale.
-        donde << QStringLiteral("and numero <> 0")
-              << QStringLiteral("and (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QLatin1String(kTipoResguardo)) +
-                     u')';
+        donde << QStringLiteral("and numero <> 0") << tablasdoc::no_resguardo();
         // The company's name as the invoice copied it, with or without the
         // blanks the transport program may pad it with.
         if (!p.empresa.trimmed().isEmpty())

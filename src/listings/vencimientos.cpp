@@ -18,11 +18,10 @@ namespace {
 // The conditions of a debt, alias f: numbered, not annulled, sold on credit
 // and not a withholding receipt (a cash sale is collected when it is made,
 // never by a receipt).
-QStringList deuda(const TImpQuery &q)
+QStringList deuda()
 {
     return {QStringLiteral("f.numero<>0"), QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
-            QStringLiteral("and f.formapago=1"),
-            QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + q.StrQuoted(QStringLiteral("182")) + u')'};
+            QStringLiteral("and f.formapago=1"), tablasdoc::no_resguardo(QStringLiteral("f"))};
 }
 
 void de_empresa(QStringList &donde, const TImpQuery &q, const QString &empresa)
@@ -59,7 +58,7 @@ Dinero importe(const TImpQuery &q, const char *columna)
 QList<FilaVencimiento> facturas_por_vencer(DBConn *fact, const QDate &desde, const QDate &hasta, const QString &empresa)
 {
     TImpQuery q(fact);
-    QStringList donde = deuda(q);
+    QStringList donde = deuda();
     donde << QStringLiteral("and f.vencimiento>=") + q.fecha_sql(desde)
           << QStringLiteral("and f.vencimiento<") + q.fecha_sql(hasta.addDays(1));
     de_empresa(donde, q, empresa);
@@ -151,7 +150,7 @@ Adeudados facturas_adeudadas(DBConn *fact, int moneda, const QDate &desde, const
 {
     TImpQuery q(fact);
     const bool conFechas = desde.isValid() || hasta.isValid();
-    QStringList donde = deuda(q);
+    QStringList donde = deuda();
     donde << QStringLiteral("and f.moneda=") + num(moneda);
     if (conFechas)
         donde << QStringLiteral("and f.fecha>=") + q.fecha_sql(desde)
