@@ -146,8 +146,10 @@ public:
     // for it (GenerarEmail, TipoDocEmail); true only when the server
     // accepted the mail. A refused mail is told and may be sent again (with
     // Mail.Silence it is neither): what it has to tell is gathered in
-    // avisos, and its questions go to avisos.pregunta.
-    bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos);
+    // avisos, and its questions go to avisos.pregunta. Without pdfPropio the
+    // file of the PDF's name is not the document's (its PDF could not be
+    // written) and counts as missing.
+    bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos, bool pdfPropio = true);
     // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
     // the text (none: one empty line). What it has to tell is gathered in
     // avisos, and its question goes to avisos.pregunta.

@@ -106,7 +106,7 @@ void efactConfig::conecto_correo(bool desconectoAntes)
     sin_error([this] { Mail.Connect(); });
 }
 
-bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos)
+bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos, bool pdfPropio)
 {
     if (tipos_ && !tipos_->Enviar_Email_a_TipoDoc(DatosMail.TipoCFE))
         return false;
@@ -140,7 +140,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
         }
 
         const QString pdf = ruta_pdf(DatosMail.TipoCFE, DatosMail.Serie, DatosMail.Numero);
-        if (!QFileInfo::exists(pdf)) {
+        if (!pdfPropio || !QFileInfo::exists(pdf)) {
             if (!Mail.Silence)
                 avisos.error(kSinPdf);
             return false;

@@ -416,9 +416,14 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
         transaccion.confirmo();
     }
 
-    // After the commit: the PDF, then the mail (which attaches it).
+    // After the commit: the PDF, then the mail (which attaches it). A PDF
+    // that was to be written and was not leaves any file of its name from
+    // before (another document numbered alike), which is not mailed as this
+    // one.
+    bool escrito = false;
+    bool escribe = false;
     try {
-        pdf(d, abrirPdf, ajustarAdenda);
+        escrito = pdf(d, abrirPdf, ajustarAdenda, &escribe);
     } catch (const std::exception &e) {
         avisos_.error(QStringLiteral("No se pudo generar el PDF de ") + nombre_documento(d) + QStringLiteral(": ") +
                       exceptionText(e));
@@ -428,7 +433,7 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
         TDatos_para_Mail datos;
         d.Seteo_Datos_Mail(datos);
         if (correo && config_)
-            d.EmailEnviado = config_->enviar_Email(datos, avisos_);
+            d.EmailEnviado = config_->enviar_Email(datos, avisos_, escrito || !escribe);
     } catch (const std::exception &e) {
         avisos_.error(QStringLiteral("No se pudo enviar el correo de ") + nombre_documento(d) + QStringLiteral(": ") +
                       exceptionText(e));
@@ -441,7 +446,7 @@ bool ESobre::Generar_Pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
     return pdf(d, abrirPdf, ajustarAdenda);
 }
 
-bool ESobre::pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
+bool ESobre::pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda, bool *escribe)
 {
     QString carpeta = d.TipoCFE == QLatin1String("181") ? DirRemitos : DirPdf;
     Log.Log(QStringLiteral("Directorio PDF: ") + carpeta);
@@ -460,6 +465,8 @@ bool ESobre::pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
     d.ignorarCeroEnImpresionLineas = ignorarCeroEnImpresionLineas;
     d.agregarRetencionesPercepcionesEnLineas = agregarRetencionesPercepcionesEnLineas;
     const QString archivo = QDir(carpeta).filePath(Nombre_Pdf(d));
+    if (escribe)
+        *escribe = true;
     try {
         if (!d.armo_PDF(archivo, *Pdf, Separa_Redondeo, Imprimir_Desc_Rec, ajustarAdenda, fuentes_pdf())) {
             if (!Pdf->error.isEmpty()) // the file was there and could not be replaced

@@ -261,5 +261,7 @@ private:
     AvisosEnvio avisos_;
     void empiezo_avisos();
     bool respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda);
-    bool pdf(EDocumento &documento, bool abrirPdf, bool ajustarAdenda);
+    // escribe, when given, is set once the PDF goes on to be written into
+    // its folder (a file of its name there may then be replaced).
+    bool pdf(EDocumento &documento, bool abrirPdf, bool ajustarAdenda, bool *escribe = nullptr);
 };

@@ -8,8 +8,10 @@
 #include "herramientas.h"
 #include "tempregistry.h"
 
+#include "common/lanzador.h"
 #include "common/settings.h"
 #include "efactura/respuestaedoc.h"
+#include "report/treportefr3.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -270,6 +272,50 @@ TEST_P(SobreTest, TextsGatheredBeforeAQuestionAreShownBeforeIt)
     ASSERT_EQ(otro.errores.size(), 2) << otro.errores.join(" | ").toStdString();
     EXPECT_TRUE(otro.errores[0].startsWith("No se encontro directorio PDF configurado: "));
     EXPECT_EQ(otro.errores[1], "No se encontro archivo pdf");
+}
+
+// A file of the PDF's name left from before (a document of the testing
+// environment numbered alike) is not the CFE just sent: when the sending
+// writes no PDF, because the clerk chose no PDF among the print-job
+// outputs, the client is not mailed that file.
+TEST_P(SobreTest, OnlyThePdfTheSendingWroteIsMailed)
+{
+    config->vxml = true;
+    // With the print-job output the PDF is opened once written.
+    const orv::Abridor abridor = orv::setAbridor([](const QUrl &) { return true; });
+    const QByteArray viejo = "%PDF-1.4 otro documento del mismo nombre";
+    const struct {
+        TReportResult elegido;
+        bool mailed;
+    } casos[] = {{RepNone, false}, {RepPdf, true}};
+    int numero = 40;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(int(c.elegido));
+        const PreguntasReporte previas =
+            TReporteFr3::setPreguntas({[&](const TReporteFr3 &) { return c.elegido; }, {}});
+        const Numeracion_EDoc n = guardo(++numero);
+        QFile archivo(pdf(n.NroDoc));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(viejo);
+        archivo.close();
+        const qsizetype antes = smtp->mails().size();
+
+        const ESobre::Envio r = envio(n);
+        TReporteFr3::setPreguntas(previas);
+        EXPECT_EQ(r, ESobre::Envio::Registrado);
+        const EDocumento &d = *sobre->get_item(0);
+        EXPECT_EQ(d.EmailEnviado, c.mailed);
+        ASSERT_EQ(smtp->mails().size(), antes + (c.mailed ? 1 : 0));
+        if (c.mailed) {
+            const QList<PartMime> partes = partes_mime(smtp->mails().last().data);
+            ASSERT_EQ(partes.size(), 2);
+            EXPECT_NE(partes[1].body, viejo);
+            EXPECT_EQ(partes[1].body, leo_esobre(pdf(n.NroDoc)));
+        } else {
+            EXPECT_EQ(r.errores, QStringList{"No se encontro archivo pdf"});
+        }
+    }
+    orv::setAbridor(abridor);
 }
 
 TEST_P(SobreTest, CoverNamesTheReceiverByEnvironmentAndNumbersEveryEnvelope)
