@@ -19,7 +19,8 @@ public:
     QString FileName() const { return fFileName; }
     void setFileName(const QString &fileName) { fFileName = fileName; }
 
-    // Appends the line and rewrites the file (ANSI, one line each) when
+    // Appends the line and rewrites the file (ANSI, one line each, control
+    // characters written as escapes such as "\r", "\n" or "\x1b") when
     // active and a file is named; otherwise nothing. A failed write is
     // ignored: the lines stay for the next one.
     void Log(const QString &texto);

@@ -42,6 +42,19 @@ const QString kRutDgiProduccion = QStringLiteral("214844360018");
 QString detalle_ws(const QString &causa) { return QStringLiteral("Error en el webservice. Detalle: ") + causa; }
 QString error_ws(const QString &causa) { return QStringLiteral("Error ws: ") + causa; }
 
+// The answer as the log takes it: its start only. The whole answer is in
+// Respuesta.xml; the log is written again whole at each entry, and an answer
+// of megabytes would be rewritten with every line after it.
+constexpr qsizetype kRespuestaEnLog = 32768;
+
+QString respuesta_para_log(const QString &respuesta)
+{
+    if (respuesta.size() <= kRespuestaEnLog)
+        return respuesta;
+    return respuesta.left(kRespuestaEnLog) +
+           QStringLiteral(" ... (%1 caracteres en total; entera en Respuesta.xml)").arg(respuesta.size());
+}
+
 QString nombre_documento(const EDocumento &d) { return d.TipoCFE + u' ' + d.Serie + u' ' + QString::number(d.Numero); }
 
 // The form body of one line: split at its first "=", each side form-encoded.
@@ -257,7 +270,7 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
         QFile f(carpeta.filePath(QStringLiteral("Respuesta.xml")));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(orv::toAnsi(respuesta));
-        Log.Log(QStringLiteral("Respuesta: ") + respuesta);
+        Log.Log(QStringLiteral("Respuesta: ") + respuesta_para_log(respuesta));
     }
     if (!procesarRespuesta)
         return Envio::Registrado;

@@ -45,6 +45,37 @@ TEST(TLogFile, WritesOnlyWhileActiveWithAFile)
                                "a\n"); // ANSI
 }
 
+// Every entry is one line of the file, whatever it holds (a service's
+// answer, a path): a line break or another control character in it is
+// written as an escape, so no entry can pass for further entries.
+TEST(TLogFile, EachEntryIsOneLineOfTheFile)
+{
+    const struct {
+        QString entrada;
+        QByteArray escrita;
+    } casos[] = {
+        {"dos\r\nlineas", "dos\\r\\nlineas"},
+        {"a\nDirectorio PDF: /otra", "a\\nDirectorio PDF: /otra"},
+        {"solo\rretorno", "solo\\rretorno"},
+        {"con\ttab", "con\\ttab"},
+        {QStringLiteral("nulo") + QChar(0) + "y\x1b[31m\x7f", "nulo\\x00y\\x1b[31m\\x7f"},
+        {"c:\\dgi\\log.txt", "c:\\dgi\\log.txt"},
+        {"pe\u00f1a", "pe\xf1"
+                      "a"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    TLogFile log;
+    log.setFileName(path);
+    log.setActivo(true);
+    QByteArray esperado;
+    for (const auto &c : casos) {
+        log.Log(c.entrada);
+        esperado += c.escrita + '\n';
+    }
+    EXPECT_EQ(contenido(path), esperado);
+}
+
 TEST(TLogFile, KeepsLinesUntilTheFolderExists)
 {
     QTemporaryDir dir;

@@ -237,6 +237,32 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
                           "/un_archivo/dgi. Continua con el envio?"});
 }
 
+// The answer goes to the log on one line and only its start: an answer of
+// many lines, or a runaway one, neither writes lines that look like the
+// log's own nor makes every later entry rewrite all of it. Respuesta.xml
+// keeps the whole answer.
+TEST_P(SobreTest, TheLogHoldsTheAnswerOnOneBoundedLine)
+{
+    TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
+    const QString carpeta = tempDir() + "/depuracion";
+    grabo_cfg("Debug", "Carpeta", carpeta);
+    const QByteArray respuesta = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Respuesta>\r\n"
+                                 "<ErrorCode>12</ErrorCode>\r\n<ErrorMessage>rechazado\r\n"
+                                 "Directorio PDF: /otra/carpeta</ErrorMessage>\r\n<!-- " +
+                                 QByteArray(500000, 'x') + " -->\r\n</Respuesta>\r\n";
+    ws->setCannedReply(Route::EDoc, 200, respuesta);
+
+    dialogos->confirmAnswers.enqueue(true);
+    EXPECT_EQ(envio(guardo(1)), ESobre::Envio::Rechazado);
+    const QByteArray log = leo_esobre(carpeta + "/log.txt");
+    EXPECT_TRUE(log.startsWith("Respuesta: <?xml version=\"1.0\" encoding=\"UTF-8\"?>\\r\\n<Respuesta>"))
+        << log.left(200).toStdString();
+    EXPECT_EQ(log.count('\n'), 1);
+    EXPECT_FALSE(log.contains('\r'));
+    EXPECT_LT(log.size(), 40000);
+    EXPECT_EQ(leo_esobre(carpeta + "/Respuesta.xml"), respuesta);
+}
+
 // The texts gathered before a question reach the clerk before it: a PDF that
 // could not be made is told before the mail server's refusal is asked about;
 // what is told after the last question comes back in the result.
