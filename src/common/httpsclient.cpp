@@ -5,6 +5,7 @@
 #include "common/curlsesion.h"
 
 #include <QBuffer>
+#include <QUrl>
 #include <curl/curl.h>
 
 namespace {
@@ -213,8 +214,10 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo)
             tipoContenido_ = QString::fromLatin1(tipo);
     } else if (recepcion.excedida) {
+        // An address may carry its login: the clerk is told the address
+        // without it.
         error_ = QStringLiteral("La respuesta de %1 supera los %2 MB que se aceptan")
-                     .arg(pedido.url)
+                     .arg(QUrl(pedido.url).toDisplayString(QUrl::RemoveUserInfo))
                      .arg(kMaxCuerpo / (1024 * 1024));
         cuerpo_.clear();
         httpRes = 0;

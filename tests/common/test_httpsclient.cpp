@@ -238,6 +238,27 @@ TEST_F(HttpsClientTest, AnAnswerPastItsLimitFailsInsteadOfFillingTheMemory)
     }
 }
 
+// An address may carry its login ("http://user:password@host/"): the
+// reason of a failure that names the address never shows the password.
+TEST_F(HttpsClientTest, AnAnswerPastItsLimitIsToldWithoutThePasswordOfTheAddress)
+{
+    LoopbackHttp server(LoopbackServer::Tls::None, [](const Request &) {
+        return Response{200, QByteArray(64 * 1024 * 1024 + 1, 'x'), {}, 0, false};
+    });
+    QUrl direccion(server.url(QStringLiteral("/ws/recibo.exe")));
+    direccion.setUserName(QStringLiteral("oficina"));
+    direccion.setPassword(QStringLiteral("Secreta-77"));
+    auto pag = client(Edicion::HttpsClientX);
+    pag->Timeout = 30000;
+    EXPECT_EQ(pag->Get(direccion.toString()), QString());
+    EXPECT_EQ(pag->httpRes, 0);
+    const QString error = pag->ultimo_error();
+    EXPECT_TRUE(error.contains(QLatin1String("supera los 64 MB"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1:%1/ws/recibo.exe").arg(direccion.port())))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("Secreta-77"))) << error.toStdString();
+}
+
 // What the clerk reads after "No se pudo ...:" when the other side cannot be
 // reached: the reason in Spanish, naming the server.
 TEST_F(HttpsClientTest, TransportFailuresAreToldInSpanish)
