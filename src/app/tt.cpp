@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QUrl>
 #include <thread>
 #include <tuple>
 
@@ -357,10 +358,13 @@ QStringList Tt::crear_tablas_de_facturacion()
     const QString url = TServiciosWeb::tablas(script_de_tablas(fact_->motor));
     THttpsClient http;
     const QString cuerpo = http.Get(url);
+    // The maker's host may be written with its login: the report names the
+    // address without it.
+    const QString direccion = QUrl(url).toDisplayString(QUrl::RemoveUserInfo);
     if (http.httpRes != 200) {
         const QString motivo =
             http.ultimo_error().isEmpty() ? QStringLiteral("HTTP %1").arg(http.httpRes) : http.ultimo_error();
-        return {QStringLiteral("No se pudo obtener ") + url + QStringLiteral(": ") + motivo};
+        return {QStringLiteral("No se pudo obtener ") + direccion + QStringLiteral(": ") + motivo};
     }
     QStringList lineas = cuerpo.split(u'\n');
     for (QString &l : lineas) {
@@ -368,6 +372,6 @@ QStringList Tt::crear_tablas_de_facturacion()
             l.chop(1);
     }
     if (std::all_of(lineas.cbegin(), lineas.cend(), [](const QString &l) { return l.trimmed().isEmpty(); }))
-        return {QStringLiteral("El script ") + url + QStringLiteral(" esta vacio")};
+        return {QStringLiteral("El script ") + direccion + QStringLiteral(" esta vacio")};
     return ejecuto_script_tablas(fact_.get(), lineas);
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -454,6 +455,19 @@ TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
     const Salida falta = corro({QStringLiteral("/TABLAS")});
     EXPECT_EQ(falta.codigo, 1);
     EXPECT_TRUE(falta.errores.contains(QStringLiteral("No se pudo obtener"))) << falta.errores.toStdString();
+
+    // A host written with its login: the report names the address without
+    // the password.
+    QUrl conLogin(servidor.url(QStringLiteral("/otro")));
+    conLogin.setUserName(QStringLiteral("soporte"));
+    conLogin.setPassword(QStringLiteral("Clave-91"));
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Web"), QStringLiteral("UPDATE"), conLogin.toString());
+    const Salida login = corro({QStringLiteral("/TABLAS")});
+    EXPECT_EQ(login.codigo, 1);
+    EXPECT_TRUE(login.errores.contains(
+        QStringLiteral("No se pudo obtener http://127.0.0.1:%1/otro/update/orvelina/").arg(conLogin.port())))
+        << login.errores.toStdString();
+    EXPECT_FALSE(login.errores.contains(QStringLiteral("Clave-91"))) << login.errores.toStdString();
 }
 
 TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDatabasesAlone)
