@@ -6,6 +6,18 @@
 #include <mutex>
 
 namespace {
+// The proxy as the clerk is told it: without the login that a proxy
+// address may carry ("http://user:password@host:port").
+QString proxy_sin_login(const QString &proxy)
+{
+    const qsizetype arroba = proxy.lastIndexOf(u'@');
+    if (arroba < 0)
+        return proxy;
+    const qsizetype esquema = proxy.indexOf(QLatin1String("://"));
+    const QString prefijo = esquema >= 0 && esquema < arroba ? proxy.left(esquema + 3) : QString();
+    return prefijo + proxy.mid(arroba + 1);
+}
+
 void inicio_global()
 {
     static std::once_flag once;
@@ -97,8 +109,9 @@ void TCurlSesion::cierro()
     curl_ = curl_easy_init();
 }
 
-QString TCurlSesion::motivo(const QString &url, const QString &proxy) const
+QString TCurlSesion::motivo(const QString &url, const QString &proxyConfigurado) const
 {
+    const QString proxy = proxy_sin_login(proxyConfigurado);
     const QUrl direccion(url);
     QString servidor = direccion.host();
     if (direccion.port() > 0)

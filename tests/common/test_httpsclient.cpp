@@ -365,6 +365,35 @@ TEST_F(HttpsClientTest, ProxyComesFromTheSettings)
     }
 }
 
+// The proxy may be written with its login, as a proxy address allows
+// ("http://user:password@host"): the reason of a failure names the proxy
+// without it.
+TEST_F(HttpsClientTest, AFailureThroughAProxyNeverShowsItsPassword)
+{
+    const quint16 cerrado = LoopbackServer::closedPort();
+    const struct {
+        const char *nombre;
+        QString host;
+        QString motivo;
+    } casos[] = {
+        {"refused", QStringLiteral("http://agencia:Secreta-5@127.0.0.1"),
+         QStringLiteral("no se pudo conectar con el servidor servicio.invalid a traves del proxy http://127.0.0.1")},
+        {"unknown", QStringLiteral("agencia:Secreta-5@nohay.invalid"),
+         QStringLiteral("no se encontro el proxy nohay.invalid")},
+    };
+    const QString clave = QStringLiteral("Software\\Vexmundal\\Proxy");
+    TempRegistry::set(clave, QStringLiteral("PORT"), int(cerrado));
+    for (const auto &c : casos) {
+        TempRegistry::set(clave, QStringLiteral("HOST"), c.host);
+        for (Edicion e : kEdiciones) {
+            SCOPED_TRACE(std::string(nombre(e)) + " " + c.nombre);
+            auto pag = client(e);
+            EXPECT_EQ(pag->Get(QStringLiteral("http://servicio.invalid/x")), QString());
+            EXPECT_EQ(pag->ultimo_error(), c.motivo);
+        }
+    }
+}
+
 TEST_F(HttpsClientTest, CookiesAndCredentials)
 {
     LoopbackHttp server(LoopbackServer::Tls::None, [](const Request &r) {
