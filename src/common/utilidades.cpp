@@ -328,10 +328,17 @@ QStringList ajusto_renglones(const QString &texto, int ancho)
         } else if (largo > ancho) {
             if (!linea.isEmpty())
                 lineas << linea;
-            const qsizetype piezas = largo / ancho;
-            for (qsizetype i = 0; i < piezas; ++i)
-                lineas << palabra.mid(i * ancho, ancho);
-            linea = palabra.mid(piezas * ancho);
+            // A character of two units goes whole to the next piece: half
+            // of it could not be stored.
+            qsizetype desde = 0;
+            while (largo - desde >= ancho) {
+                qsizetype n = ancho;
+                if (n > 1 && palabra.at(desde + n - 1).isHighSurrogate())
+                    --n;
+                lineas << palabra.mid(desde, n);
+                desde += n;
+            }
+            linea = palabra.mid(desde);
         } else {
             if (!linea.isEmpty())
                 lineas << linea;

@@ -68,8 +68,8 @@ QString espacios_simples(const QString &texto);
 QString quito_blancos_dobles(const QString &texto);
 
 // Word wrap into lines of at most ancho characters ("^" removed, runs of
-// blanks squeezed, over-long words cut without hyphen); ancho <= 0 gives the
-// text as its only line.
+// blanks squeezed, over-long words cut without hyphen, never between the two
+// UTF-16 units of one character); ancho <= 0 gives the text as its only line.
 QStringList ajusto_renglones(const QString &texto, int ancho);
 // The name the billing side gives the same wrap.
 inline QStringList separo_por_circunflejo(const QString &texto, int ancho) { return ajusto_renglones(texto, ancho); }

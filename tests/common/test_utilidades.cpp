@@ -149,3 +149,27 @@ TEST(Utilidades, FillingAndFields)
         EXPECT_EQ(c.valor, c.valorFinal) << c.textoFinal.toStdString();
     }
 }
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units. A
+// word longer than the width is cut between characters, never between the
+// two units of one: half a character has no encoding, and the line stored
+// would lose it.
+TEST(Utilidades, WrappingNeverCutsACharacterInTwo)
+{
+    const QString camion = QString::fromUtf8("\xF0\x9F\x9A\x9A"); // U+1F69A
+    struct Caso {
+        QString texto;
+        int ancho;
+        QStringList lineas;
+    } casos[] = {
+        {"ab" + camion + "cd", 3, {"ab", camion + "c", "d"}},
+        {"CAMION " + camion + camion + camion + camion, 7, {"CAMION", camion + camion + camion, camion}},
+        {camion + camion, 3, {camion, camion}},
+        {"a" + camion + "bcd", 3, {"a" + camion, "bcd"}},
+    };
+    for (const auto &c : casos) {
+        const QStringList lineas = ajusto_renglones(c.texto, c.ancho);
+        EXPECT_EQ(lineas, c.lineas) << c.texto.toStdString() << " / " << c.ancho;
+        EXPECT_EQ(lineas.join(QString()), QString(c.texto).remove(u' ')) << c.texto.toStdString();
+    }
+}
