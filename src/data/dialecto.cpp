@@ -80,9 +80,12 @@ QString fecha(Motor motor, const QDateTime &momento)
     case Motor::Postgresql:
         return u'\'' + QLocale::c().toString(f, tiene_hora(f) ? u"yyyy-MM-dd HH:mm:ss" : u"yyyy-MM-dd") + u'\'';
     case Motor::Access: {
-        // The serial day number counted from 30 December 1899.
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), f.timeSpec());
-        const double dias = double(base.msecsTo(f)) / 86400000.0;
+        // The serial day number counted from 30 December 1899, the time of
+        // day as its fraction: the clock reading, as the other engines write
+        // it. Measured between two local moments it would also take in the
+        // zone's offset in 1899 and summer time.
+        const double dias =
+            double(QDate(1899, 12, 30).daysTo(f.date())) + double(f.time().msecsSinceStartOfDay()) / 86400000.0;
         return QString::number(dias, 'f', 10);
     }
     case Motor::Interbase:

@@ -94,6 +94,35 @@ TEST(Literales, ADayIsTheSameDayWhereItsMidnightIsSkipped)
     }
 }
 
+// Access keeps a moment as days since 30 December 1899 with the time of day
+// as their fraction: the clock reading the clerk sees, in every zone. The
+// zone's offset in 1899 (Montevideo's local mean time, 3 h 44 min 51 s
+// behind) and summer time are no part of it.
+TEST(Literales, AccessWritesTheClockReadingInAnyZone)
+{
+    const struct {
+        const char *zona;
+        QDateTime momento;
+        const char *literal;
+    } casos[] = {
+        {"America/Montevideo", QDateTime(QDate(2024, 3, 5), QTime(14, 30)), "45356.6041666667"},
+        {"America/Montevideo", QDateTime(QDate(1899, 12, 30), QTime(18, 0)), "0.7500000000"},
+        {"America/Sao_Paulo", QDateTime(QDate(2024, 3, 5), QTime(14, 30)), "45356.6041666667"},
+        {"America/Santiago", QDateTime(QDate(2024, 1, 15), QTime(9, 0)), "45306.3750000000"}, // summer time
+        {"Asia/Tokyo", QDateTime(QDate(2024, 3, 5), QTime(14, 30)), "45356.6041666667"},
+        {"UTC", QDateTime(QDate(2024, 3, 5), QTime(14, 30)), "45356.6041666667"},
+    };
+    TImpQuery q(nullptr);
+    q.motor = Motor::Access;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.zona);
+        const ZonaHoraria zona(c.zona);
+        EXPECT_EQ(q.fecha_sql(c.momento), QString::fromLatin1(c.literal)) << c.momento.toString().toStdString();
+        EXPECT_EQ(q.fecha_sql(c.momento.date()),
+                  QString::number(QDate(1899, 12, 30).daysTo(c.momento.date())) + QStringLiteral(".0000000000"));
+    }
+}
+
 TEST(Literales, EngineKindsAreParsedFromTheirNamesAndBack)
 {
     for (const Literales &m : kMotores) {
