@@ -5,15 +5,33 @@
 
 #include <cmath>
 
+namespace {
+
+// A moment an engine's driver gives. PostgreSQL's reads a timestamp as a
+// local time; where the workstation's clock skips that time (a zone whose
+// summer time starts at midnight, as Chile's) it is no moment at all,
+// though it names its day and time. It is taken as the day's first moment
+// plus that time, the moment the clock shows there.
+QDateTime momento(const QDateTime &f)
+{
+    if (f.isValid() || !f.date().isValid() || !f.time().isValid())
+        return f;
+    return f.date().startOfDay().addMSecs(f.time().msecsSinceStartOfDay());
+}
+
+} // namespace
+
 QString TField::AsString() const
 {
     if (Value.isNull())
         return QString();
     switch (Value.typeId()) {
     case QMetaType::QDateTime: {
+        // Its day and time as the driver names them, a moment or not.
         const QDateTime f = Value.toDateTime();
-        return f.time() == QTime(0, 0) ? f.date().toString(Qt::ISODate)
-                                       : f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return f.time() == QTime(0, 0)
+                   ? f.date().toString(Qt::ISODate)
+                   : f.date().toString(Qt::ISODate) + f.time().toString(QStringLiteral(" HH:mm:ss"));
     }
     // The engines' own integer types, without a general conversion.
     case QMetaType::Int:
@@ -80,7 +98,7 @@ QDateTime TField::AsDateTime() const
         return QDateTime();
     switch (Value.typeId()) {
     case QMetaType::QDateTime:
-        return Value.toDateTime();
+        return momento(Value.toDateTime());
     case QMetaType::QDate:
         return Value.toDate().startOfDay();
     default:

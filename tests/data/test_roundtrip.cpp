@@ -97,3 +97,40 @@ TEST_P(RoundTripTest, ADayStoredInMontevideoIsTheSameDayWhereItsMidnightIsSkippe
     EXPECT_EQ(ids(QStringLiteral("fecha = ") + q.fecha_sql(dia)), QStringLiteral("2"));
     EXPECT_EQ(ids(QStringLiteral("fecha >= ") + q.fecha_sql(dia.startOfDay())), QStringLiteral("2"));
 }
+
+// The same rows read back on that workstation: the day of a timestamp
+// column, whose midnight its clock skips, is still that day as a moment, and
+// shows as the day it is (PostgreSQL's driver gives the midnight as a local
+// time that does not exist there).
+TEST_P(RoundTripTest, ADayAndAMomentReadWhereTheDaysMidnightIsSkippedAreThatDay)
+{
+    exec(db(), QStringLiteral("create table t (id integer, momento timestamp)"));
+    const QDate dia(2024, 9, 8);
+    const QDateTime escritos[] = {dia.startOfDay(), QDateTime(dia, QTime(10, 15))};
+    {
+        const ZonaHoraria zona("America/Montevideo");
+        int id = 0;
+        for (const QDateTime &escrito : escritos) {
+            TImpQuery q(db());
+            q.SQL() << QStringLiteral("insert into t (id, momento) values (%1, ").arg(++id) + q.fecha_sql(escrito) +
+                           u')';
+            q.ExecSQL();
+        }
+    }
+    const ZonaHoraria zona("America/Santiago");
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select momento from t order by id");
+    q.Open();
+    for (const QDateTime &escrito : escritos) {
+        SCOPED_TRACE(escrito.toString(Qt::ISODate).toStdString());
+        ASSERT_FALSE(q.Eof());
+        const QDateTime leido = q.FieldByName(QStringLiteral("momento")).AsDateTime();
+        EXPECT_TRUE(leido.isValid());
+        EXPECT_EQ(leido.date(), dia);
+        EXPECT_EQ(leido.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("08/09/2024"));
+        // Written back, it is the day (and time) it was.
+        TImpQuery otra(db());
+        EXPECT_EQ(otra.fecha_sql(leido), otra.fecha_sql(escrito));
+        q.Next();
+    }
+}
