@@ -208,7 +208,9 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
     QStringList s{QStringLiteral("select i.numero, i.importe, f.formapago, f.numero as nrofactura, f.TipoCFE"),
                   QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
                       tablasdoc::facturas() + QStringLiteral(" f"),
-                  QStringLiteral("where f.codigo = i.factura"),
+                  // (an item naming invoice 0 is on account, whatever
+                  // invoice an older release stored without a key)
+                  QStringLiteral("where f.codigo = i.factura and i.factura <> 0"),
                   QStringLiteral("and i.numero in (select r.numero from ") + tablasdoc::recibos() +
                       QStringLiteral(" r")};
     s << f.donde(cons, QStringLiteral("r")) << QStringLiteral(")");

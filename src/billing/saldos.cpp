@@ -38,6 +38,10 @@ struct Excluido {
 
 Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
+    // Items naming invoice 0 are on account, not of an invoice stored
+    // without a key.
+    if (codigo == 0)
+        return Dinero();
     QStringList s{QStringLiteral("select i.importe"),
                   QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") + tablasdoc::recibos() +
                       QStringLiteral(" r"),
@@ -75,6 +79,8 @@ void con_reparto(QMap<int, NotaAcreditada> &notas, const RepartoIva &r, int fact
 
 QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
+    if (codigo == 0) // lines naming invoice 0 are on account
+        return {};
     QStringList cuales;
     if (hasta.isValid())
         cuales << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
@@ -496,8 +502,10 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                    : QString();
     };
     // The invoices are named once for every part that asks (where the
-    // engine plans better with them in line, it is told so).
-    const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo)");
+    // engine plans better with them in line, it is told so). An invoice an
+    // older release stored without a key (codigo 0) is named by no line: a
+    // receipt item or credit-note line naming invoice 0 is on account.
+    const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo where codigo<>0)");
     const QString notas = QStringLiteral("(select c.numero from ") + tablasdoc::lineas_nota_credito() +
                           QStringLiteral(" l join ") + tablasdoc::notas_credito() +
                           QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas + u' ' + vivo("c") +

@@ -7,6 +7,9 @@
 #include "informestest.h"
 
 #include "app/tprincipal.h"
+#include "billing/cuentacorriente.h"
+#include "billing/reportes.h"
+#include "billing/saldos.h"
 #include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "listings/tadeudados.h"
@@ -199,6 +202,60 @@ TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
     f.empresas->setEditText(QStringLiteral(" ") + kEmpresaDemo + u' ');
     f.BitBtn1Click(kDia(30));
     EXPECT_EQ(f.lista->topLevelItemCount(), 2);
+}
+
+// An invoice an older release stored without a key (codigo 0) is named by
+// no receipt item nor credit-note line: those naming invoice 0 are on
+// account, of any client and currency. Stored so, an invoice keeps its whole
+// total as balance (a cash one is no debt of the account), and client A owes at the end of
+// the month what its statement ends with: 598 + 61 + 366 - 100 on account =
+// 925, whatever was put on account in dollars or by client B.
+TEST_P(VencimientosListadosTest, AnInvoiceWithoutAKeyTakesNothingPutOnAccount)
+{
+    nota_de_cliente(clienteA, 0, kDolares, kDia(14), QStringLiteral("Bonificacion a cuenta"), 50, 61);
+    nota_de_cliente(clienteB, 0, kPesos, kDia(14), QStringLiteral("Bonificacion a cuenta"), 10, 12.2);
+    const int contado = factura_de("111", clienteA, kPesos, kDia(15), 100, 0);
+    ASSERT_FALSE(HasFailure());
+    const QDate fin = kDia(30);
+    const struct {
+        const char *caso;
+        int factura;
+        const char *adeudada; // credited and paid, balance; empty: not listed
+        const char *listada;  // credited, paid, balance
+    } casos[] = {
+        {"on credit", fq, "0.00|366.00", "0.00|0.00|366.00"},
+        {"cash", contado, "", "0.00|0.00|122.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString numero = QString::number(og->facturas->doy_Numero(c.factura)) + u'|';
+        exec(db(), QStringLiteral("update TR000043 set codigo = 0 where codigo = %1").arg(c.factura));
+
+        QStringList adeudada;
+        for (const FilaAdeudada &f : facturas_adeudadas(og->fact, kPesos, kDia(1), fin, QString()).filas)
+            if (f.codigo == 0)
+                adeudada << numero + f.haber.texto(2) + u'|' + f.saldo.texto(2);
+        EXPECT_EQ(adeudada, *c.adeudada ? QStringList{numero + QLatin1String(c.adeudada)} : QStringList());
+        QStringList listada;
+        for (const Reportes::Fila &f :
+             og->reportes->filas_facturas_emitidas(kDia(1), fin, fin, clienteA, kPesos, false))
+            if (f.id.codigo == 0 && f.textos.value(0) + u'|' == numero)
+                listada << numero + f.textos.mid(11, 3).replaceInStrings(QStringLiteral(" "), QString()).join(u'|');
+        EXPECT_EQ(listada, QStringList{numero + QLatin1String(c.listada)});
+        // The invoice's own balance, as a single one is read.
+        TImpQuery q(db());
+        EXPECT_EQ(saldo_de_factura(q, 0).texto(2), QString::fromLatin1(c.listada).section(u'|', 2));
+
+        Dinero total;
+        og->reportes->filas_saldo_cliente(fin, kPesos, false, clienteA, total);
+        EXPECT_EQ(total.texto(2), QStringLiteral("925.00"));
+        feCuentaCorriente &cc = *og->estadoCuenta;
+        cc.inicializar();
+        cc.cargo(kDia(1), fin, clienteA, kPesos, false);
+        cc.calcularSaldoFinal();
+        EXPECT_EQ(cc.saldoFinal.texto(2), QStringLiteral("925.00"));
+        exec(db(), QStringLiteral("update TR000043 set codigo = %1 where codigo = 0").arg(c.factura));
+    }
 }
 
 // The transport program may keep a company's name padded with blanks, and
