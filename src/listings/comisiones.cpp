@@ -63,7 +63,8 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
     const QString vivo = QStringLiteral("(r.anulado is null or r.anulado<>1)");
     // The receipt lines that earn (clase 0), the lines of their invoices (1,
     // with the line's billing indicator as cliente), every live payment on
-    // those invoices (2) and the invoices (3).
+    // those invoices (2), the invoices (3) and the lines of live credit
+    // notes on them (4).
     const QStringList s{
         QStringLiteral("with lineas as (select r.numero as recibo, r.fecha as fecha, r.cod_cli as cod_cli, "
                        "r.cliente as cliente, i.item as item, i.importe as importe, i.comision as comision, "
@@ -96,6 +97,16 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             tablasdoc::facturas() +
             QStringLiteral(" f "
                            "where f.codigo in (select factura from lineas)"),
+        QStringLiteral("union all select 4, l.factura, 0, l.item, 0, null, l.importe, 0, '' from ") +
+            tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+            QStringLiteral(" n on n.codigo=l.numero where l.factura in (select factura from lineas) and "
+                           "(n.anulado is null or n.anulado<>1)"),
+        // (a note that a live paper debit note of an older release charges
+        // again, naming it by its number, is left as charged)
+        QStringLiteral("and not exists (select 1 from ") + tablasdoc::lineas_nota_debito() +
+            QStringLiteral(" d join ") + tablasdoc::notas_debito() +
+            QStringLiteral(" h on h.numero=d.numero where d.credito=n.numero and "
+                           "(h.anulado is null or h.anulado<>1))"),
         QStringLiteral("order by 1, 3, 4")};
     QList<Linea> lineas;
     QHash<int, QList<Pago>> pagos;
@@ -138,6 +149,12 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             codigos << f.cliente;
             break;
         }
+        case 4:
+            // What a note took back the invoice no longer charged, whenever
+            // the note was made: it earns nothing, as its balance counts it
+            // without VAT.
+            facturas[clave].subtotal -= cfe::monto_linea(leo(q, "importe"));
+            break;
         default:
             break;
         }

@@ -8,7 +8,11 @@
 //
 //     subtotal  the invoice's lines (times their quantity when amounts are
 //               unit prices), each as the invoice adds it: to 4 decimals,
-//               then to the cent;
+//               then to the cent; less the lines of live credit notes on
+//               it, whatever their date, each to the cent as the balance
+//               counts them without VAT (what a note took back was never
+//               charged), but for a note a live paper debit note charges
+//               again;
 //     pagado    what the lines of live receipts paid on the invoice before
 //               this one: receipts dated before this receipt's date, or on
 //               that day and numbered below it (a receipt dated back under

@@ -517,6 +517,56 @@ TEST_P(ComisionesListadosTest, OnTheSharedDocumentsOnlyTheLiveReceiptEarns)
                     .filas.isEmpty());
 }
 
+// f1 charged 1000 without VAT, and n1 took 100 of it back: the invoice sold
+// 900. Once a last receipt pays the 598 it still owes, its receipts have
+// earned on those 900, never on the part the note credited, also when the
+// note is dated after them. An annulled note takes nothing back, nor does
+// one that a paper debit note of an older release charges again.
+TEST_P(ComisionesListadosTest, WhatACreditNoteTookBackOfAnInvoiceEarnsNothing)
+{
+    const int r3 = r2 + 1;
+    recibo_de(r3, {{f1, 598}});
+    ASSERT_FALSE(HasFailure());
+    const QString numero = QString::number(og->facturas->doy_Numero(f1));
+    const QString r1Fila =
+        QString::number(r1) + "|10/11/2026|" + numero + "|02/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|500.00|2.50|12.50";
+    const QString r3Fila =
+        QString::number(r3) + "|10/11/2026|" + numero + "|02/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|%1|2.50|%2";
+    const struct {
+        const char *caso;
+        int anulada;
+        const char *fecha;
+        bool debitada;
+        const char *importe, *valor, *total;
+    } casos[] = {
+        {"live note", 0, "2026-11-08", false, "400.00", "10.00", "22.50"},
+        {"live note dated after the receipts", 0, "2026-11-20", false, "400.00", "10.00", "22.50"},
+        {"annulled note", 1, "2026-11-08", false, "500.00", "12.50", "25.00"},
+        {"note charged again by a paper debit note", 0, "2026-11-08", true, "500.00", "12.50", "25.00"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        exec(og->fact, "delete from TR000055");
+        exec(og->fact, "delete from TR000056");
+        if (k.debitada) {
+            exec(og->fact, "insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
+                           "(900, '2026-11-09', " +
+                               QString::number(clienteA) + ", 858, 122, 0)");
+            exec(og->fact, QStringLiteral("insert into TR000056 (numero, item, credito, iva, importe) "
+                                          "select 900, 1, numero, 1, 100 from TR000051 where codigo = %1")
+                               .arg(n1));
+        }
+        exec(og->fact, QStringLiteral("update TR000051 set anulado = %1, fecha = '%2' where codigo = %3")
+                           .arg(k.anulada)
+                           .arg(QLatin1String(k.fecha))
+                           .arg(n1));
+        const Comisiones c = CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                                 .calculo(kDia(1), kDia(30), kEmpresaDemo, kPesos);
+        EXPECT_EQ(filas_de(c), (QStringList{r1Fila, r3Fila.arg(QLatin1String(k.importe), QLatin1String(k.valor))}));
+        EXPECT_EQ(c.total.texto(2), QLatin1String(k.total));
+    }
+}
+
 TEST(ReporteComisiones, MarkupAndAccentsAreWrittenAsRichTextEscapes)
 {
     ReporteComisiones r;
