@@ -6,18 +6,32 @@
 // the totals the sums of their lines by billing indicator, the stored totals
 // the CFE's, and each invoice's balance by the balance rule after credit
 // notes (part and whole) and receipts; delivery notes and withholding
-// receipts go out valid with what was stored. ORV_SEMILLAS=n runs n seeds
-// (from ORV_SEMILLA_DESDE) instead of the few the suite keeps.
+// receipts go out valid with what was stored. A second pass, each seed on a
+// day of its own with a proforma, a payment on account, annulments and a
+// credit note over two invoices mixed in, reads the day back through the
+// issued-documents listing and its totals, the invoices with their balance,
+// the statement, the debtors, the DGI listing, the accountant's entries and,
+// for the first few seeds, the printed CFE: each shows what the CFE gave.
+// ORV_SEMILLAS=n runs n seeds (from ORV_SEMILLA_DESDE) instead of the few
+// the suite keeps.
 #include "recibotest.h"
 
 #include "cfedocumentos.h"
 
 #include "billing/remito.h"
+#include "billing/reportes.h"
 #include "billing/resguardo.h"
+#include "listings/asientos.h"
+#include "listings/documentosemitidos.h"
+#include "listings/dgifacturas.h"
+#include "listings/listadodgi.h"
 #include "masterdata/tipo_doc.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/reglascredito.h"
 
+#include "herramientas.h"
+
+#include <QDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -36,7 +50,7 @@ struct CfeLeido {
         QString cantidad, precio, descuento, monto;
         QStringList percibido; // each perception's value
     };
-    QString tipo;
+    QString tipo, numero;
     QList<Item> items;
     QHash<QString, QString> totales;
     Dinero total(const char *nombre) const { return dinero(totales.value(QLatin1String(nombre), QStringLiteral("0"))); }
@@ -66,6 +80,8 @@ CfeLeido leo_cfe(const QByteArray &sobre)
             c.items << CfeLeido::Item{};
         } else if (n == QLatin1String("TipoCFE") && c.tipo.isEmpty()) {
             c.tipo = x.readElementText();
+        } else if (n == QLatin1String("Nro") && c.numero.isEmpty()) {
+            c.numero = x.readElementText();
         } else if (enTotales) {
             if (n != QLatin1String("RetencPercep"))
                 c.totales.insert(n, x.readElementText());
@@ -142,6 +158,16 @@ double al_azar(std::mt19937 &g, double desde, double hasta, int decimales)
     const double escala = std::pow(10.0, decimales);
     std::uniform_int_distribution<qint64> d(qint64(desde * escala), qint64(hasta * escala));
     return double(d(g)) / escala;
+}
+
+// As the printed CFE shows an amount: "1,234.50".
+QString con_miles(const Dinero &x)
+{
+    QString t = x.texto(2);
+    const qsizetype desde = t.startsWith(u'-') ? 1 : 0;
+    for (qsizetype i = t.indexOf(u'.') - 3; i > desde; i -= 3)
+        t.insert(i, u',');
+    return t;
 }
 
 int uno_de(std::mt19937 &g, std::initializer_list<int> valores)
@@ -307,14 +333,19 @@ protected:
     }
 
     std::string seed(unsigned s) const { return "seed " + std::to_string(s); }
+    // The failures of the test so far.
+    static int fallas() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
     // Runs the seed: the invoice saved and checked, then credited in part or
     // whole and paid in part, each checked against the invoice's balance.
     void corro(unsigned semilla)
     {
         SCOPED_TRACE(seed(semilla));
+        const int antes = fallas();
         std::mt19937 g(semilla);
         genero_factura(g);
+        f->fecha = dia_.startOfDay();
+        f->vencimiento = dia_.addDays(30).startOfDay();
         // A proforma numbered later goes out as one numbered at once.
         const bool proforma = moneda_al_aire(g, 20);
         f->proforma = proforma;
@@ -337,7 +368,9 @@ protected:
         const Dinero pagar = cfe.total("MntPagar");
         EXPECT_EQ(guardado(QStringLiteral("select total from TR000043 where codigo = %1").arg(codigo)), pagar);
         EXPECT_EQ(saldo_de(codigo), pagar);
-        if (testing::Test::HasFailure())
+        hechos_ << Hecho{Hecho::Factura, codigo, tipo, cfe, pagar, codigo, f->formaPago, f->moneda, f->cliente};
+        // What follows reads the invoice of this seed.
+        if (fallas() > antes)
             return;
 
         // Only the e-Factura, e-Ticket and their kinds on behalf are credited
@@ -355,7 +388,7 @@ protected:
             n->cliente = f->cliente;
             n->clienteNombre = f->nombre_cliente;
             n->moneda = f->moneda;
-            n->fecha = kFecha.startOfDay();
+            n->fecha = dia_.startOfDay();
             n->empresa = f->empresa;
             const bool entera = moneda_al_aire(g, 50);
             if (entera) {
@@ -395,6 +428,8 @@ protected:
                 EXPECT_EQ(guardado(QStringLiteral("select total from TR000051 where codigo = %1").arg(n->codigo)),
                           cn.total("MntPagar"));
                 saldo -= cn.total("MntPagar");
+                hechos_ << Hecho{Hecho::Nota, n->codigo,    n->TipoCFE, cn,        cn.total("MntPagar"),
+                                 codigo,      f->formaPago, f->moneda,  f->cliente};
                 bool percibe = false;
                 for (const item_factura &l : *f)
                     percibe = percibe || !l.CodRet.isEmpty();
@@ -410,11 +445,14 @@ protected:
             const Dinero pago = (saldo * Dinero::de_double(al_azar(g, 0.01, 1, 2))).redondeado(2);
             nuevo_recibo(++recibos_, f->cliente);
             r->moneda = f->moneda;
+            r->fecha = dia_.startOfDay();
             ASSERT_TRUE(f->cargo1(codigo));
             item(codigo, pago.a_double());
             this->pago(QStringLiteral("EFECTIVO"), f->moneda, pago.a_double());
             ASSERT_TRUE(r->salvo()) << cuadros();
             saldo -= pago;
+            hechos_ << Hecho{Hecho::Recibo, recibos_,  QStringLiteral("R00"), {}, pago, codigo, f->formaPago,
+                             f->moneda,     f->cliente};
             EXPECT_EQ(saldo_de(codigo), saldo) << "paid " << pago.texto(2).toStdString();
         }
         if (moneda_al_aire(g, 30))
@@ -431,7 +469,7 @@ protected:
         remito->inicializo();
         remito->TipoCFE = QStringLiteral("181");
         remito->cliente = uno_de(g, {clienteRut, clienteCedula, clientePasaporte});
-        remito->fecha = kFecha.startOfDay();
+        remito->fecha = dia_.startOfDay();
         remito->tipo_traslado = uno_de(g, {Remito::Venta, Remito::TrasladoInterno});
         const int lineas = moneda_al_aire(g, 10) ? std::uniform_int_distribution<int>(20, 200)(g)
                                                  : std::uniform_int_distribution<int>(1, 8)(g);
@@ -464,7 +502,7 @@ protected:
         resguardo->inicializo();
         resguardo->Cliente = uno_de(g, {clienteRut, clienteCedula});
         resguardo->Moneda = moneda_al_aire(g, 40) ? 840 : 858;
-        resguardo->Fecha = kFecha.startOfDay();
+        resguardo->Fecha = dia_.startOfDay();
         const int lineas = std::uniform_int_distribution<int>(1, 12)(g);
         for (int i = 0; i < lineas; ++i) {
             LineaResguardo *l = resguardo->Lineas.add();
@@ -497,6 +535,364 @@ protected:
             << bytes.toStdString();
     }
 
+    // A proforma of the seed left unnumbered: it is listed among the issued
+    // documents and is nobody's debt.
+    void guardo_proforma(std::mt19937 &g)
+    {
+        const bool porImporte = configuracion->cantidadPorImporte;
+        genero_factura(g);
+        f->fecha = dia_.startOfDay();
+        f->vencimiento = dia_.addDays(30).startOfDay();
+        f->proforma = true;
+        ws->clearRequests();
+        const factura::Grabacion grabada = f->salvo();
+        ASSERT_TRUE(grabada.grabado) << grabada.error.toStdString() << " " << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 0);
+        hechos_ << Hecho{Hecho::Proforma, f->codigo,    f->TipoCFE, {},        Dinero::de_double(f->total),
+                         f->codigo,       f->formaPago, f->moneda,  f->cliente};
+        // The listings read the seed's invoice as it was entered.
+        configuracion->cantidadPorImporte = porImporte;
+    }
+
+    // Another invoice of the client, and a note crediting lines of both.
+    void nota_de_dos(std::mt19937 &g)
+    {
+        const Hecho primera = hechos_.first();
+        QString nota;
+        for (const char *t : {"102", "112"})
+            if (tipo_acreditado(QLatin1String(t)) == primera.cfe.tipo && primera.tipo == primera.cfe.tipo)
+                nota = QLatin1String(t);
+        if (nota.isEmpty() || primera.anulado)
+            return;
+        nueva(primera.tipo, primera.cliente);
+        f->fecha = dia_.startOfDay();
+        f->vencimiento = dia_.addDays(30).startOfDay();
+        f->moneda = primera.moneda;
+        f->formaPago = primera.formaPago;
+        for (int i = 0, lineas = std::uniform_int_distribution<int>(1, 4)(g); i < lineas; ++i) {
+            item_factura *l = linea(QStringLiteral("Concepto %1").arg(i + 1), al_azar(g, 0.01, 3000, 2));
+            l->ivaIndicador = uno_de(g, {1, 2, 3, 3});
+            l->iva = l->ivaIndicador == 3;
+            l->TasaIVA = l->ivaIndicador == 3 ? 22 : l->ivaIndicador == 2 ? 10 : 0;
+        }
+        ws->clearRequests();
+        const factura::Grabacion grabada = f->salvo();
+        ASSERT_TRUE(grabada.grabado) << grabada.error.toStdString() << " " << cuadros();
+        CfeLeido cfe;
+        const QStringList mal = reviso_enviado(cfe);
+        ASSERT_TRUE(mal.isEmpty()) << mal.join(u'\n').toStdString();
+        const int segunda = f->codigo;
+        hechos_ << Hecho{Hecho::Factura, segunda,        primera.tipo,   cfe, cfe.total("MntPagar"), segunda,
+                         f->formaPago,   primera.moneda, primera.cliente};
+
+        n->inicializo();
+        n->adenda.clear();
+        n->TipoCFE = nota;
+        n->cliente = primera.cliente;
+        n->clienteNombre = f->nombre_cliente;
+        n->moneda = primera.moneda;
+        n->fecha = dia_.startOfDay();
+        QList<int> acreditadas;
+        for (int codigo : {primera.codigo, segunda}) {
+            ASSERT_TRUE(f->cargo1(codigo));
+            // Well within what the invoice still owes.
+            Dinero queda = saldo_de(codigo) * Dinero::de_texto("0.9");
+            for (const item_factura &l : *f) {
+                if (l.ivaIndicador > 3 || !moneda_al_aire(g, 70))
+                    continue;
+                const Dinero parte =
+                    (f->importe_de_linea(l) * Dinero::de_double(al_azar(g, 0.01, 0.5, 2))).redondeado(2);
+                const Dinero conIva = parte * (Dinero(100) + Dinero::de_double(l.TasaIVA)) / Dinero(100);
+                if (parte.signo() <= 0 || conIva + Dinero(1) > queda)
+                    continue;
+                queda -= conIva + Dinero(1);
+                item_credito *c = n->add();
+                c->CodFact = codigo;
+                c->facturaItem = l.item;
+                c->descripcion = QStringLiteral("Bonificacion");
+                c->ivaIndicador = l.ivaIndicador;
+                c->iva = l.ivaIndicador == 3;
+                c->TasaIVA = l.TasaIVA;
+                c->cantidad = 0;
+                c->importe = parte.a_double();
+                c->precioUnitario = c->importe;
+                if (!acreditadas.contains(codigo))
+                    acreditadas << codigo;
+            }
+        }
+        if (acreditadas.size() < 2)
+            return;
+        n->total = totales_credito(*n).total.a_double();
+        ws->clearRequests();
+        const credito::Grabacion gn = n->salvo();
+        ASSERT_TRUE(gn.grabado) << gn.avisos.join(u'|').toStdString();
+        CfeLeido cn;
+        const QStringList malNota = reviso_enviado(cn);
+        ASSERT_TRUE(malNota.isEmpty()) << malNota.join(u'\n').toStdString();
+        hechos_ << Hecho{
+            Hecho::Nota,    n->codigo,       nota,  cn,         cn.total("MntPagar"), -1, primera.formaPago,
+            primera.moneda, primera.cliente, false, acreditadas};
+    }
+
+    // What a clerk may do after: a payment on account, the seed's last
+    // receipt annulled, its invoice annulled when nothing applies to it.
+    void cambios_del_dia(std::mt19937 &g)
+    {
+        if (hechos_.isEmpty())
+            return;
+        const Hecho factura = hechos_.first();
+        if (moneda_al_aire(g, 40)) {
+            const Dinero anticipo = Dinero::de_double(al_azar(g, 0.01, 3000, 2));
+            nuevo_recibo(++recibos_, factura.cliente);
+            r->moneda = factura.moneda;
+            r->fecha = dia_.startOfDay();
+            item(0, anticipo.a_double())->concepto = QStringLiteral("ANTICIPO");
+            pago(QStringLiteral("EFECTIVO"), factura.moneda, anticipo.a_double());
+            ASSERT_TRUE(r->salvo()) << cuadros();
+            hechos_ << Hecho{Hecho::Recibo,     recibos_,       QStringLiteral("R00"), {}, anticipo, 0,
+                             factura.formaPago, factura.moneda, factura.cliente};
+        }
+        auto ultimo =
+            std::find_if(hechos_.rbegin(), hechos_.rend(), [](const Hecho &h) { return h.clase == Hecho::Recibo; });
+        if (ultimo != hechos_.rend() && moneda_al_aire(g, 30)) {
+            ASSERT_TRUE(r->cargo(ultimo->codigo));
+            r->anulado = 1;
+            ASSERT_TRUE(r->salvo()) << cuadros();
+            ultimo->anulado = true;
+        }
+        bool aplicada = false;
+        for (const Hecho &h : std::as_const(hechos_))
+            aplicada = aplicada || ((h.clase == Hecho::Nota || h.clase == Hecho::Recibo) && !h.anulado &&
+                                    (h.factura == factura.codigo || h.facturas.contains(factura.codigo)));
+        if (!aplicada && moneda_al_aire(g, 20)) {
+            ASSERT_EQ(f->anular(factura.codigo), QString());
+            hechos_.first().anulado = true;
+        }
+    }
+
+    // The seed's documents as every output of the day shows them: each
+    // the amounts its CFE gave, each invoice the balance the rule gives.
+    void comparo_salidas()
+    {
+        QHash<int, Dinero> acreditado, pagado;
+        for (const Hecho &h : std::as_const(hechos_))
+            if (h.anulado)
+                continue;
+            else if (h.clase == Hecho::Nota)
+                acreditado[h.factura] += h.importe;
+            else if (h.clase == Hecho::Recibo)
+                pagado[h.factura] += h.importe;
+        // What a note over several invoices took from each is its share of
+        // the note's VAT: read from the listing, the shares add up to the
+        // note.
+        QHash<int, qsizetype> enVarias;
+        QHash<qsizetype, Dinero> repartido;
+        for (qsizetype i = 0; i < hechos_.size(); ++i)
+            if (!hechos_.at(i).anulado)
+                for (int codigo : hechos_.at(i).facturas)
+                    enVarias.insert(codigo, i);
+        const auto iva = [](const CfeLeido &c) { return c.total("MntIVATasaBasica") + c.total("MntIVATasaMin"); };
+
+        // The issued documents: each with the amount its CFE gave.
+        Reportes rep(db(), db());
+        Reportes::Vinculos v;
+        v.clientes = clientes.get();
+        v.factura = f.get();
+        v.monedas = monedas.get();
+        v.tipos = &sobre->tipos();
+        v.empresas = empresa.get();
+        rep.vinculo(v);
+        emitidos::documentos docs;
+        rep.documentosEmitidos(docs, dia_, dia_, 0, 0, QString(), true, true, true, true, false);
+        ListadoEmitidos listado(rep, sobre->tipos(), *monedas);
+        TTotales totales;
+        const QList<emitidos::Fila> emitidas = listado.filas(docs, emitidos::Filtro{}, totales);
+        QHash<int, TTotal> sumas;
+        for (const Hecho &h : std::as_const(hechos_)) {
+            const QString letra = h.clase == Hecho::Recibo ? QStringLiteral("R")
+                                  : h.clase == Hecho::Nota ? QStringLiteral("C")
+                                                           : QString();
+            QStringList vistas;
+            for (const emitidos::Fila &e : emitidas)
+                if (e.datos.codigo == QString::number(h.codigo) &&
+                    (letra.isEmpty() ? e.datos.tipoLetra != u"R" && e.datos.tipoLetra != u"C"
+                                     : e.datos.tipoLetra == letra))
+                    vistas << e.textos.value(5) + (e.datos.numero > 0 ? QString() : QStringLiteral(" proforma"));
+            EXPECT_EQ(vistas, h.anulado
+                                  ? QStringList{}
+                                  : QStringList{h.importe.texto(2) +
+                                                (h.clase == Hecho::Proforma ? QStringLiteral(" proforma") : QString())})
+                << "issued " << h.tipo.toStdString() << " " << h.codigo;
+            if (h.anulado)
+                continue;
+            TTotal &t = sumas[h.moneda];
+            (h.clase == Hecho::Recibo ? t.totalRecibo
+             : h.clase == Hecho::Nota ? t.totalNotas
+                                      : t.totalFactura) += h.clase == Hecho::Proforma ? Dinero() : h.importe;
+        }
+        for (const TTotal &t : totales)
+            EXPECT_EQ((QList<Dinero>{t.totalFactura, t.totalRecibo, t.totalNotas}),
+                      (QList<Dinero>{sumas.value(t.moneda).totalFactura, sumas.value(t.moneda).totalRecibo,
+                                     sumas.value(t.moneda).totalNotas}))
+                << "issued totals in " << t.moneda;
+
+        // The invoices with their balance, and the statement of each
+        // client and currency.
+        QHash<QPair<int, int>, Dinero> cuenta;
+        for (const Hecho &h : std::as_const(hechos_)) {
+            if (h.clase != Hecho::Factura && h.clase != Hecho::Proforma)
+                continue;
+            const QList<Reportes::Fila> filas = rep.filas_facturas_emitidas(dia_, dia_, QDate(), 0, h.moneda, false);
+            const auto fila = std::find_if(filas.cbegin(), filas.cend(), [&](const Reportes::Fila &x) {
+                return x.id.codigo == quint32(h.codigo) && x.textos.size() == 14;
+            });
+            if (h.clase == Hecho::Proforma || h.anulado) {
+                EXPECT_EQ(fila, filas.cend()) << "a proforma or an annulled invoice owes nothing";
+                cuenta[{h.cliente, h.moneda}];
+                continue;
+            }
+            ASSERT_NE(fila, filas.cend()) << "invoice " << h.codigo;
+            Dinero credito = acreditado.value(h.codigo);
+            if (enVarias.contains(h.codigo)) {
+                const Dinero listado = dinero(fila->textos.at(11).trimmed());
+                repartido[enVarias.value(h.codigo)] += listado - credito;
+                credito = listado;
+            }
+            const Dinero saldo = h.importe - credito - pagado.value(h.codigo);
+            EXPECT_EQ(saldo_de(h.codigo), saldo) << "stored balance of invoice " << h.codigo;
+            const QStringList esperado{iva(h.cfe).texto(2), h.importe.texto(2), credito.texto(2),
+                                       pagado.value(h.codigo).texto(2), saldo.texto(2)};
+            QStringList visto;
+            for (int i = 9; i < 14; ++i)
+                visto << fila->textos.at(i).trimmed();
+            EXPECT_EQ(visto, esperado) << "VAT, total, credited, paid, balance of invoice " << h.codigo;
+            // Asked for those that owe, at the end of the day.
+            const QList<Reportes::Fila> deben = rep.filas_facturas_emitidas(dia_, dia_, dia_, 0, h.moneda, true);
+            const bool debe = std::any_of(deben.cbegin(), deben.cend(), [&](const Reportes::Fila &x) {
+                return x.id.codigo == quint32(h.codigo) && x.textos.value(13).trimmed() == saldo.texto(2);
+            });
+            EXPECT_EQ(debe, saldo > Dinero::de_texto("0.5")) << "owing " << saldo.texto(2).toStdString();
+            if (h.formaPago == 1)
+                cuenta[{h.cliente, h.moneda}] += saldo;
+        }
+        for (auto r = repartido.cbegin(); r != repartido.cend(); ++r)
+            EXPECT_EQ(r.value(), hechos_.at(r.key()).importe) << "what a note took from its invoices";
+        for (const Hecho &h : std::as_const(hechos_))
+            if (h.clase == Hecho::Recibo && h.factura == 0 && !h.anulado)
+                cuenta[{h.cliente, h.moneda}] -= h.importe;
+        for (auto c = cuenta.cbegin(); c != cuenta.cend(); ++c) {
+            feCuentaCorriente estado(db());
+            estado.vinculo(f.get(), &sobre->tipos());
+            estado.inicializar();
+            estado.cargo(dia_, dia_, c.key().first, c.key().second, false);
+            estado.ordenar();
+            estado.calcularSaldoFinal();
+            EXPECT_EQ(estado.saldoFinal - estado.saldoInicial, c.value())
+                << "statement of client " << c.key().first << " in " << c.key().second;
+            // What the client owes at the end of the day, in the debtors'
+            // listing too.
+            Dinero total;
+            const std::optional<QList<Reportes::Fila>> deudores =
+                rep.filas_saldo_cliente(dia_, c.key().second, true, c.key().first, total);
+            ASSERT_TRUE(deudores.has_value());
+            // (a client owing nothing, only in credit, need not be listed)
+            if (!deudores->isEmpty() || estado.saldoFinal.signo() > 0) {
+                EXPECT_EQ(deudores->isEmpty() ? QString() : deudores->last().textos.value(6).trimmed(),
+                          estado.saldoFinal.texto(2))
+                    << "debtors' balance of client " << c.key().first << " in " << c.key().second;
+            }
+        }
+
+        // The DGI listing and the accountant's entries: each numbered
+        // document once, with its CFE's amount and VAT.
+        TDGIFacturas dgi;
+        FiltroDGI filtro;
+        filtro.desde = filtro.hasta = dia_;
+        cargo_listado_dgi(dgi, db(), db(), filtro, configuracion->cantidadPorImporte, monedas.get());
+        QStringList listados, esperados;
+        for (int i = 0; i < dgi.Count(); ++i) {
+            const TDGIFactura &d = *dgi.get_item(i);
+            listados << QStringLiteral("%1 %2: %3, VAT %4")
+                            .arg(d.tipo == TDGIFactura::NotaCredito ? "note" : "invoice", d.Numero, d.importe.texto(2),
+                                 d.iva.texto(2));
+        }
+        TReferencias referencias(db());
+        TAsientos asientos;
+        cargo_asientos(asientos, db(), db(), dia_, dia_, referencias, configuracion->cantidadPorImporte);
+        QMap<QPair<QString, int>, QPair<Dinero, Dinero>> asentado;
+        for (const TAsiento &a : asientos) {
+            auto &suma = asentado[{a.tipoDocumento.trimmed(), a.numeroDocumento}];
+            suma.first += a.total;
+            suma.second += a.importe;
+        }
+        QStringList esperadoAsientos, vistoAsientos;
+        for (auto a = asentado.cbegin(); a != asentado.cend(); ++a)
+            vistoAsientos << QStringLiteral("%1 %2: %3, VAT %4")
+                                 .arg(a.key().first)
+                                 .arg(a.key().second)
+                                 .arg(a.value().first.texto(2), a.value().second.texto(2));
+        for (const Hecho &h : std::as_const(hechos_)) {
+            if ((h.clase != Hecho::Factura && h.clase != Hecho::Nota) || h.anulado)
+                continue;
+            const int numero = h.cfe.numero.toInt();
+            esperados << QStringLiteral("%1 %2: %3, VAT %4")
+                             .arg(h.clase == Hecho::Nota ? "note" : "invoice")
+                             .arg(numero)
+                             .arg(h.importe.texto(2), iva(h.cfe).texto(2));
+            // A line without an amount posts no entry.
+            if (h.cfe.total("MntTotal").es_cero() && h.cfe.total("MontoNF").es_cero())
+                continue;
+            esperadoAsientos << QStringLiteral("%1 %2: %3, VAT %4")
+                                    .arg(h.tipo)
+                                    .arg(numero)
+                                    .arg((h.cfe.total("MntTotal") + h.cfe.total("MontoNF")).texto(2),
+                                         iva(h.cfe).texto(2));
+        }
+        listados.sort();
+        esperados.sort();
+        EXPECT_EQ(listados, esperados) << "DGI listing";
+        esperadoAsientos.sort();
+        vistoAsientos.sort();
+        EXPECT_EQ(vistoAsientos, esperadoAsientos) << "accountant's entries";
+
+        // The printed CFE, where the seed's PDFs were made: its amount to
+        // pay and its VAT at each rate as the CFE gave them.
+        if (sobre->DirPdf.isEmpty())
+            return;
+        for (const Hecho &h : std::as_const(hechos_)) {
+            if (h.clase != Hecho::Factura && h.clase != Hecho::Nota)
+                continue;
+            const QStringList pdfs =
+                QDir(sobre->DirPdf)
+                    .entryList({h.cfe.tipo + QStringLiteral("*") +
+                                QStringLiteral("%1.pdf").arg(h.cfe.numero.toInt(), 10, 10, QLatin1Char('0'))});
+            ASSERT_EQ(pdfs.size(), 1) << "PDF of " << h.tipo.toStdString() << " " << h.cfe.numero.toStdString();
+            const QString texto = paginas_pdf(QDir(sobre->DirPdf).filePath(pdfs.first())).join(u'\n');
+            for (const Dinero &importe : {h.importe, h.cfe.total("MntIVATasaBasica"), h.cfe.total("MntIVATasaMin")})
+                EXPECT_TRUE(importe.es_cero() || texto.contains(con_miles(importe)))
+                    << con_miles(importe).toStdString() << " not in the PDF of " << h.tipo.toStdString() << " "
+                    << h.cfe.numero.toStdString() << ":\n"
+                    << texto.toStdString();
+        }
+    }
+
+    // A document the seed made and what its CFE said (a receipt: what it
+    // paid of the invoice).
+    struct Hecho {
+        enum Clase { Factura, Nota, Recibo, Proforma } clase;
+        int codigo; // a receipt's number
+        QString tipo;
+        CfeLeido cfe;
+        Dinero importe; // what it is worth: the CFE's amount to pay, or what was paid
+        int factura;    // the invoice it is or applies to
+        int formaPago, moneda, cliente;
+        bool anulado = false;
+        QList<int> facturas = {}; // a note over several invoices (factura -1): their keys
+    };
+    QList<Hecho> hechos_;
+    // The day of the seed's documents.
+    QDate dia_ = kFecha;
+
     int recibos_ = 0;
     std::unique_ptr<Remito> remito;
     std::unique_ptr<tipo_doc> tiposDoc;
@@ -514,6 +910,45 @@ TEST_P(GeneradosTest, GeneratedDocumentsGoOutValidAddUpAndLeaveTheBalanceTheRule
             corro(desde + unsigned(s));
         } catch (const std::exception &e) {
             ADD_FAILURE() << seed(desde + unsigned(s)) << ": " << e.what();
+        }
+    }
+}
+
+TEST_P(GeneradosTest, GeneratedDocumentsShowTheSameAmountsInEveryListing)
+{
+    ASSERT_TRUE(validador().error_de_carga().isEmpty()) << validador().error_de_carga().toStdString();
+    const unsigned desde = qEnvironmentVariableIntValue("ORV_SEMILLA_DESDE");
+    const int semillas = qEnvironmentVariableIsSet("ORV_SEMILLAS") ? qEnvironmentVariableIntValue("ORV_SEMILLAS") : 12;
+    for (int s = 0; s < semillas; ++s) {
+        const unsigned semilla = desde + unsigned(s);
+        SCOPED_TRACE(seed(semilla));
+        // Each seed's documents on a day of their own, so that a listing of
+        // the day shows them alone.
+        hechos_.clear();
+        dia_ = kFecha.addDays(1 + s);
+        ASSERT_TRUE(cambio->alta(dia_.startOfDay(), QStringLiteral("Compra"), 40.5));
+        // The first few seeds print their CFEs too.
+        const QString pdfs = tempDir() + QStringLiteral("/pdf%1").arg(s);
+        sobre->DirPdf = s < 3 && QDir().mkpath(pdfs) ? pdfs : QString();
+        try {
+            corro(semilla);
+            if (HasFatalFailure())
+                return;
+            std::mt19937 g(semilla ^ 0x9e3779b9u);
+            if (moneda_al_aire(g, 50))
+                guardo_proforma(g);
+            if (HasFatalFailure())
+                return;
+            if (moneda_al_aire(g, 40))
+                nota_de_dos(g);
+            if (HasFatalFailure())
+                return;
+            cambios_del_dia(g);
+            if (HasFatalFailure())
+                return;
+            comparo_salidas();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
         }
     }
 }
