@@ -42,6 +42,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Vexmundal)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The folders the packaging makes are 755 whatever the umask of whoever runs
+# it (002 for a user with a group of their own): dpkg creates them so.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, odbc-postgresql, \
 cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, libcurl4, libqrencode4, libxlsxwriter4, libqt6printsupport6, \
@@ -61,6 +65,12 @@ add_test(NAME paquete_debian_carpeta_relativa
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/package --from-build . --output paquete-relativa
          WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 set_tests_properties(paquete_debian_carpeta_relativa PROPERTIES TIMEOUT 300)
+# Packaged by a user whose umask lets the group write (002), the package still
+# makes no folder its group may write.
+add_test(NAME paquete_debian_umask_de_grupo
+         COMMAND bash -c "umask 002 && exec bash \"$0\" --from-build \"$1\" --output \"$2\""
+                 ${PROJECT_SOURCE_DIR}/scripts/package ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/paquete-umask)
+set_tests_properties(paquete_debian_umask_de_grupo PROPERTIES TIMEOUT 300)
 # The check itself refuses a compiler, a server, a test or development
 # package, and a missing or foreign file.
 add_test(NAME paquete_debian_revision

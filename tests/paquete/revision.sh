@@ -12,7 +12,7 @@ depende="libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst
 cups-client, qt6-translations-l10n, fonts-liberation2 | fonts-liberation, fonts-dejavu-core, libc6 (>= 2.34), \
 libcurl4, libqrencode4, libxlsxwriter4, libqt6printsupport6, libxmlsec1-openssl (>= 1.2.35), libxml2 (>= 2.9.14)"
 
-# armo NAME DEPENDS [FILE-TO-LEAVE-OUT] [EXTRA-FILE] -> the package's path
+# armo NAME DEPENDS [FILE-TO-LEAVE-OUT] [EXTRA-FILE] [PATH-THE-GROUP-MAY-WRITE] -> the package's path
 armo() {
   local d=$trabajo/$1
   mkdir -p "$d/DEBIAN"
@@ -31,11 +31,14 @@ armo() {
     cp "$f" "$d/usr/share/orvelina/plantillas/"
   done
   [ -z "${3:-}" ] || rm "$d/$3"
+  # Folders 755 and files 644 whatever the umask of the run.
+  chmod -R go-w "$d"
+  [ -z "${5:-}" ] || chmod g+w "$d/$5"
   dpkg-deb --root-owner-group -Zgzip --build "$d" "$trabajo/$1.deb" >/dev/null
   echo "$trabajo/$1.deb"
 }
 
-# caso NAME EXPECTED(ok|refused) TEXT-OF-THE-REFUSAL DEPENDS [LEFT-OUT] [EXTRA]
+# caso NAME EXPECTED(ok|refused) TEXT-OF-THE-REFUSAL DEPENDS [LEFT-OUT] [EXTRA] [GROUP-WRITABLE]
 caso() {
   local nombre=$1 esperado=$2 texto=$3
   shift 3
@@ -67,4 +70,9 @@ caso sin_escritorio refused "orvelina.desktop" "$depende" usr/share/applications
 caso sin_plantilla refused "efactura.fr3" "$depende" usr/share/orvelina/plantillas/efactura.fr3
 caso sin_programa refused "/usr/bin/orvelina" "$depende" usr/bin/orvelina
 caso programa_de_prueba refused "test_app" "$depende" "" usr/bin/test_app
+# Installed by root, a folder or file its group may write lets others change
+# the program's modules or templates.
+caso carpeta_escribible refused "./usr/share/orvelina/" "$depende" "" "" usr/share/orvelina
+caso archivo_escribible refused "./usr/lib/orvelina/liborvelina_firma.so" "$depende" "" "" \
+  usr/lib/orvelina/liborvelina_firma.so
 [ "$fallas" -eq 0 ]
