@@ -506,10 +506,15 @@ bool Tconfiguracion::FormClose()
                                     copiascred->value());
         o_.numeros.set_print_vias(print_via->isChecked());
         // The workstation's own settings last, before the commit: a store
-        // that cannot be written undoes the rest.
-        if (!c.salvo_regWindows() ||
-            !grabo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
-                                tamano->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO")))
+        // that cannot be written undoes the rest. A page setting it cannot
+        // take but already reads as shown is no change, as with the flags.
+        const auto pagina_guardada = [this] {
+            const bool pagina = tamano->isChecked();
+            return grabo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
+                                      pagina ? QStringLiteral("SI") : QStringLiteral("NO")) ||
+                   pide_pagina_propia(kIni) == pagina;
+        };
+        if (!c.salvo_regWindows() || !pagina_guardada())
             throw EOrvError(QStringLiteral("los ajustes de este puesto no se pudieron escribir en ") +
                             TRegistro::FileName());
         t.confirmo();

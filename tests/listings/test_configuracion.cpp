@@ -416,6 +416,38 @@ TEST_P(ConfiguracionTest, AStoreThatCannotBeWrittenIsToldAndTheScreenStays)
     }
 }
 
+// A workstation whose store it may only read, where its printing flags and
+// page setting were never stored, reads them as off: closing the screen
+// with them left so has nothing of this workstation's to store, and the
+// screen closes (one that could never close would keep the program from
+// closing too).
+TEST_P(ConfiguracionTest, AStoreThatCannotBeWrittenLetsTheScreenCloseWhenItsSettingsAreLeftAsRead)
+{
+    // The store exists (the program writes its own values at start), and
+    // holds none of the screen's.
+    ASSERT_TRUE(grabo_reg_texto(QStringLiteral("DBD"), QStringLiteral("FDC")));
+    og->configuracion->cargo_regWindows();
+    Tconfiguracion f(objetos());
+    f.show();
+    for (const char *n : {"chkCantidadPorImporte", "tamano"}) {
+        auto *marca = f.findChild<QCheckBox *>(QLatin1String(n));
+        ASSERT_NE(marca, nullptr);
+        EXPECT_FALSE(marca->isChecked()) << n;
+    }
+    {
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
+        f.close();
+    }
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    // What the rest of the screen shows was stored.
+    EXPECT_EQ(f.nombre_empresa->text(), og->configuracion->nombre_empresa);
+    Configuracion guardada(db());
+    guardada.cargo();
+    EXPECT_EQ(guardada.nombre_empresa, f.nombre_empresa->text());
+}
+
 // The settings row is shared by every workstation, and this program may have
 // been running since before another one changed it: the screen shows what is
 // stored, so that closing it (which stores every field) keeps the other
