@@ -6,6 +6,7 @@
 #include "loopbacksmtp.h"
 #include "registrosololectura.h"
 #include "sitiodemo.h"
+#include "tempregistry.h"
 
 #include "common/registro.h"
 #include "common/settings.h"
@@ -788,6 +789,32 @@ TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndLeavesEverySettingAs
     f->reject();
     EXPECT_EQ(og->configEFact->nombre, nombre);
     EXPECT_FALSE(og->configEFact->Mail.Silence);
+}
+
+// On a workstation whose store it may only read and where the mail choice was
+// never stored, the choice reads as off: left so, it is no change of this
+// workstation's, and the screen's other settings are stored and it closes.
+TEST_P(ConfEfactTest, AMailChoiceLeftAsTheStoreReadsItLetsTheOtherSettingsBeStored)
+{
+    // The store exists (the program writes its own values at start), and
+    // holds no mail choice.
+    const TempRegistry propio;
+    ASSERT_TRUE(grabo_reg_texto(QStringLiteral("DBD"), QStringLiteral("FDC")));
+    auto f = pantalla();
+    EXPECT_FALSE(f->silence->isChecked());
+    f->txtNombre->setText(QStringLiteral("OTRA EMPRESA"));
+    dialogos.clear();
+    {
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
+        f->btnOK->click();
+    }
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_FALSE(og->fact->inTransaction());
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(),
+              QStringLiteral("OTRA EMPRESA"));
+    EXPECT_FALSE(leo_reg_bool(QStringLiteral("SilenceMail")));
 }
 
 // A branch code is a number: a text that is none keeps the branch dialog
