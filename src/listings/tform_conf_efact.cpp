@@ -487,10 +487,15 @@ void Tform_conf_eFact::btnOKClick()
             cfg_.salvo_silencio();
             transaccion.confirmo();
         }
-        cfg_.tras_salvar();
     });
-    if (guardado)
-        accept();
+    if (!guardado)
+        return;
+    // Stored: a CFE type that the service's answer cannot then add is told
+    // as such, and the screen closes on what it stored.
+    muestro_error_y_sigo(QStringLiteral("La configuracion se guardo, pero no se pudieron agregar los tipos de "
+                                        "comprobante de sus CAE: "),
+                         [&] { cfg_.tras_salvar(); });
+    accept();
 }
 
 void Tform_conf_eFact::reject()

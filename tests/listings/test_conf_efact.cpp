@@ -817,6 +817,43 @@ TEST_P(ConfEfactTest, AMailChoiceLeftAsTheStoreReadsItLetsTheOtherSettingsBeStor
     EXPECT_FALSE(leo_reg_bool(QStringLiteral("SilenceMail")));
 }
 
+// The CFE types of the stored ranges are asked of the service once the
+// settings are committed: one that cannot then be stored is told as such,
+// and the screen closes on the settings it stored, instead of telling them
+// unsaved (a Cancel then would leave them stored, an "Aceptar" again would
+// be refused as another workstation's save).
+TEST_P(ConfEfactTest, ACfeTypeThatCannotBeStoredAfterTheSaveIsToldAsSavedBut)
+{
+    // A range of a type the catalogue does not hold yet, downloaded; the
+    // type's row is then refused.
+    exec(db(), "delete from DGI00009 where codigo = '121'");
+    ws->setCaeRanges({{QStringLiteral("90240121"), QStringLiteral("A"), 1, 5000, QStringLiteral("121"),
+                       QStringLiteral("20240101"), QStringLiteral("20991231")}});
+    if (engine() == u"POSTGRESQL") {
+        exec(db(), "create function falla_tipo() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+        exec(db(), "create trigger falla_tipo before insert on DGI00009 for each row execute function falla_tipo()");
+    } else {
+        exec(db(), "create trigger falla_tipo before insert on DGI00009 begin select raise(abort, 'falla'); end");
+    }
+    auto f = pantalla();
+    f->txtRut->setText(QStringLiteral("219999830019"));
+    f->txtNombre->setText(QStringLiteral("OTRA EMPRESA"));
+    f->SpeedButton1->click();
+    ASSERT_EQ(::filas(f->lvCAE).size(), 1) << cuadros();
+    dialogos.clear();
+    f->btnOK->click();
+    EXPECT_EQ(ws->requests(FakeEfactService::Route::CfeType).size(), 1);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("La configuracion se guardo, pero "))) << cuadros();
+    EXPECT_FALSE(og->fact->inTransaction());
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(),
+              QStringLiteral("OTRA EMPRESA"));
+    EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240121|121|1|5000")});
+}
+
 // A branch code is a number: a text that is none keeps the branch dialog
 // open with why, instead of the branch being stored with the code 0.
 TEST_P(ConfEfactTest, ABranchCodeThatIsNoNumberKeepsTheBranchOpen)
