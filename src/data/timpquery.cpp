@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -211,6 +212,41 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
     if (ok && es_ddl(texto))
         db->sigo_ddl(texto);
     return ok;
+}
+
+// A failed statement's error with the SQLSTATE of each of its diagnostics in
+// front of the engine's own numbers. The toolkit's ODBC driver hands out the
+// numbers alone, which differ from driver to driver (1 for every error of
+// PostgreSQL's), and the words, which come in the server's language: the
+// SQLSTATE is what tells a taken key from any other refusal there. Other
+// drivers' errors are left as they are.
+QSqlError con_estado_odbc(const QSqlQuery &q, const QSqlError &e)
+{
+    if (!e.isValid() || !q.driver() || qstrcmp(q.driver()->metaObject()->className(), "QODBCDriver") != 0)
+        return e;
+    // SQLGetDiagRec of the driver manager the toolkit's driver loaded.
+    using DiagRec = short (*)(short, void *, short, unsigned char *, int *, unsigned char *, short, short *);
+    static const DiagRec diagnostico = funcion_de_biblioteca<DiagRec>("libodbc.so.2", "SQLGetDiagRec");
+    const void *sentencia = puntero_de_manejador(q.result()->handle(), "void*", "SQLHANDLE");
+    if (!diagnostico || !sentencia)
+        return e;
+    constexpr short kDeSentencia = 3;          // SQL_HANDLE_STMT
+    constexpr short kHecho = 0, kConAviso = 1; // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
+    QStringList codigos;
+    for (short registro = 1; registro <= 8; ++registro) {
+        unsigned char estado[6] = {};
+        int nativo = 0;
+        short largo = 0;
+        const short r =
+            diagnostico(kDeSentencia, const_cast<void *>(sentencia), registro, estado, &nativo, nullptr, 0, &largo);
+        if (r != kHecho && r != kConAviso)
+            break;
+        codigos << QString::fromLatin1(reinterpret_cast<const char *>(estado), 5);
+    }
+    if (codigos.isEmpty())
+        return e;
+    codigos << e.nativeErrorCode();
+    return QSqlError(e.driverText(), e.databaseText(), e.type(), codigos.join(u' ').trimmed());
 }
 
 // Results are read forward, except where the engine would lose them when
@@ -414,7 +450,7 @@ void TImpQuery::setActive(bool active)
         solo_avance(*q, Database);
     const QString texto = sql_.join(kSaltoLinea);
     if (!ejecuto(Database, base, *q, texto, enFlujo))
-        throw error_de_base(Database, q->lastError(), texto, d->sondeos > 0);
+        throw error_de_base(Database, con_estado_odbc(*q, q->lastError()), texto, d->sondeos > 0);
     d->campos = nombres_de_columnas(*q, motor);
     if (!enFlujo && q->isSelect() && !dialecto::resultados_completos(motor)) {
         while (q->next()) {
@@ -426,7 +462,7 @@ void TImpQuery::setActive(bool active)
         }
         // Rows that stopped coming on an error must not read as a shorter
         // result.
-        const QSqlError e = q->lastError();
+        const QSqlError e = con_estado_odbc(*q, q->lastError());
         if (e.isValid()) {
             d->cierro();
             throw error_de_base(Database, e, texto, d->sondeos > 0);
@@ -466,7 +502,7 @@ void TImpQuery::avanzo()
     // its way, a stream the engine dropped) must not read as a shorter one.
     d->suelto_flujo();
     d->eof = true;
-    const QSqlError e = d->query->lastError();
+    const QSqlError e = con_estado_odbc(*d->query, d->query->lastError());
     if (!cortado && !e.isValid())
         return;
     const QString texto = sql_.join(kSaltoLinea);
@@ -550,7 +586,7 @@ int cuento(DBConn *db, const QString &sql)
     QSqlQuery q(base);
     solo_avance(q, db);
     if (!ejecuto(db, base, q, sql))
-        throw error_de_base(db, q.lastError(), sql);
+        throw error_de_base(db, con_estado_odbc(q, q.lastError()), sql);
     return q.next() ? q.value(0).toInt() : 0;
 }
 } // namespace
@@ -606,7 +642,7 @@ QString TImpQuery::ExecSQL()
     QSqlDatabase base = base_de(Database);
     QSqlQuery q(base);
     if (!ejecuto(Database, base, q, texto))
-        throw error_de_base(Database, q.lastError(), texto, d->sondeos > 0);
+        throw error_de_base(Database, con_estado_odbc(q, q.lastError()), texto, d->sondeos > 0);
     rowsAffected_ = q.numRowsAffected();
     if (validarUpdate_) {
         // Stamp the table the statement changed.

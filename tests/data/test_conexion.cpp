@@ -407,3 +407,94 @@ TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
 
 INSTANTIATE_TEST_SUITE_P(Odbc, OdbcTest, ::testing::Values("SQLITE"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+// A data source on the PostgreSQL ODBC library under a name the program does
+// not know goes through unixODBC too. The server's words come in its own
+// language, and the driver's numbers are 1 for every error: only the
+// SQLSTATE tells a taken key from another refusal.
+class OdbcServidorTest : public DbTest {};
+
+TEST_P(OdbcServidorTest, ErrorsAreToldByTheirStateInAnyLanguage)
+{
+    QString biblioteca;
+    for (const QString &triple : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFile::exists(QStringLiteral("/usr/lib/%1/odbc/psqlodbcw.so").arg(triple)))
+            biblioteca = QStringLiteral("/usr/lib/%1/odbc/psqlodbcw.so").arg(triple);
+    if (biblioteca.isEmpty())
+        GTEST_SKIP() << "the PostgreSQL ODBC driver is not installed";
+    const QString alias = tempDir() + QStringLiteral("/libservidorodbc.so");
+    ASSERT_TRUE(QFile::link(biblioteca, alias));
+    const QString esquema = scalar(db(), QStringLiteral("select current_schema()")).toString();
+    addDataSource(QStringLiteral("SERVIDOR"),
+                  {{QStringLiteral("Driver"), alias},
+                   {QStringLiteral("Servername"), qEnvironmentVariable("ORV_TEST_PGHOST")},
+                   {QStringLiteral("Port"), qEnvironmentVariable("ORV_TEST_PGPORT")},
+                   {QStringLiteral("Database"), QStringLiteral("postgres")},
+                   {QStringLiteral("Username"), qEnvironmentVariable("ORV_TEST_PGUSER")},
+                   {QStringLiteral("ConnSettings"), QStringLiteral("SET search_path TO ") + esquema}});
+    // The user the program would default to is no role of the test server.
+    const auto conecto = [] {
+        auto c = std::make_unique<DBConn>();
+        TDBParameters p;
+        p.Alias = QStringLiteral("SERVIDOR");
+        p.Username = qEnvironmentVariable("ORV_TEST_PGUSER");
+        EXPECT_TRUE(c->Connect(p)) << c->lastError().toStdString();
+        return c;
+    };
+    auto c = conecto();
+    ASSERT_TRUE(c->IsConnected());
+    ASSERT_EQ(QSqlDatabase::database(c->connectionName(), false).driverName(), QStringLiteral("QODBC"));
+    ASSERT_EQ(c->TipoMotor, QString());
+
+    // A server that speaks Spanish: an insert of a key already stored is
+    // refused with the state and words of the table fallo.
+    exec(db(), QStringLiteral("create table numeros (codigo integer primary key)"));
+    exec(db(), QStringLiteral("create table fallo (estado char(5), texto varchar(200))"));
+    exec(db(), QStringLiteral("create function en_castellano() returns trigger language plpgsql as $$ begin "
+                              "if exists (select 1 from numeros where codigo = new.codigo) then "
+                              "raise exception using errcode = (select estado from fallo), "
+                              "message = (select texto from fallo); end if; return new; end $$"));
+    exec(db(), QStringLiteral("create trigger en_castellano before insert on numeros for each row "
+                              "execute function en_castellano()"));
+    exec(db(), QStringLiteral("insert into numeros (codigo) values (1)"));
+
+    struct Caso {
+        const char *estado;
+        const char *texto;
+        EDatabaseError::Kind clase;
+    } casos[] = {
+        {"23505", "llave duplicada viola restricción de unicidad «numeros_pkey»", EDatabaseError::UniqueViolation},
+        {"55P03", "no se pudo obtener candado en la fila de la relación «numeros»", EDatabaseError::Busy},
+        {"23502", "el valor nulo en la columna «codigo» viola la restricción de no nulos", EDatabaseError::Other},
+    };
+    TImpQuery q(c.get());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.estado);
+        exec(db(), QStringLiteral("delete from fallo"));
+        exec(db(), QStringLiteral("insert into fallo values ('%1', '%2')")
+                       .arg(QLatin1String(caso.estado), QString::fromUtf8(caso.texto)));
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("insert into numeros (codigo) values (1)");
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << "the insert was not refused";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), caso.clase) << e.what();
+        }
+    }
+
+    // Another workstation takes the next key first: the claim goes on to the
+    // one after it instead of failing.
+    exec(db(), QStringLiteral("update fallo set estado = '23505', texto = 'llave duplicada' where 1=1"));
+    auto otra = conecto();
+    ASSERT_TRUE(otra->IsConnected());
+    q.alReservar = [&] { exec(otra.get(), QStringLiteral("insert into numeros (codigo) values (2)")); };
+    int codigo = 0;
+    EXPECT_NO_THROW(codigo = q.ProximoCodigo(QStringLiteral("numeros"), 0, QStringLiteral("codigo")));
+    EXPECT_EQ(codigo, 3);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select codigo from numeros order by codigo")),
+              QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Odbc, OdbcServidorTest, ::testing::Values("POSTGRESQL"),
+                         [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
