@@ -279,6 +279,9 @@ public:
     Dinero Arbitraje;
     QString DireccionMail;
     bool EmailEnviado = false;
+    // Its PDF was written into its folder once its answer was registered; a
+    // file of its name otherwise may be another document's.
+    bool PdfEscrito = false;
     QString Link, QR, CodSeg;
     QString NS;
     bool ignorarCeroEnImpresionCantidad = false, ignorarCeroEnImpresionLineas = false,

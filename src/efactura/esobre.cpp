@@ -223,6 +223,7 @@ ESobre::Envio ESobre::envio_documento(const std::function<bool(EDocumento &)> &l
     QStringList lista = lineas_envio_cfe(caratula, {cfe});
     r.tipo = posto(lista, false, ajustarAdenda, true);
     r.errores = avisos_.errores;
+    r.pdfEscrito = d.PdfEscrito;
     return r;
 }
 
@@ -437,6 +438,7 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
     bool escribe = false;
     try {
         escrito = pdf(d, abrirPdf, ajustarAdenda, &escribe);
+        d.PdfEscrito = escrito;
     } catch (const std::exception &e) {
         avisos_.error(QStringLiteral("No se pudo generar el PDF de ") + nombre_documento(d) + QStringLiteral(": ") +
                       exceptionText(e));

@@ -100,6 +100,9 @@ public:
         // What the clerk is to read before those, in order, as information
         // (why the document could not be numbered).
         QStringList informes;
+        // The document's PDF was written by this sending: without it a file
+        // of its name is left from another document numbered alike.
+        bool pdfEscrito = false;
 
         bool operator==(Tipo t) const { return tipo == t; }
     };

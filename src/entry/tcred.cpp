@@ -458,6 +458,9 @@ void Tcred::okClick()
     // What the save tells the clerk, then the sending's texts; not saved,
     // the form stays open.
     n.ultimoEnvio = {};
+    // Numbered now, its PDF is only the one its sending writes: a file of
+    // that name from before is another document's numbered alike.
+    const bool numera = n.numero == 0 && n.anulado == 0;
     const credito::Grabacion g = n.salvo();
     for (const QString &aviso : g.avisos)
         informo(aviso);
@@ -468,13 +471,13 @@ void Tcred::okClick()
         compartida_->tomo_documento(n);
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{ofrezco_pdf() ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
-                  [this] { despues_de_salvar(); }}});
+                  [this, propio = !numera || n.ultimoEnvio.pdfEscrito] { despues_de_salvar(propio); }}});
     accept();
 }
 
 bool Tcred::ofrezco_pdf() const { return o_.config->Ambiente == 2 && !es_tipo_interno(o_.creditos->TipoCFE); }
 
-void Tcred::despues_de_salvar()
+void Tcred::despues_de_salvar(bool pdfPropio)
 {
     const credito &n = *o_.creditos;
     const efactConfig &config = *o_.config;
@@ -483,7 +486,7 @@ void Tcred::despues_de_salvar()
             return;
         // One stored without a series is a CFE of series "A", its PDF named so.
         const QString archivo = config.ruta_pdf(n.TipoCFE, en_serie(n.Serie), n.numero);
-        if (!QFile::exists(archivo)) {
+        if (!pdfPropio || !QFile::exists(archivo)) {
             mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
             return;
         }

@@ -89,8 +89,10 @@ public:
 
 private:
     QString tipo_elegido() const;
-    // After the save: the PDF (production) or the paper print.
-    void despues_de_salvar();
+    // After the save: the PDF (production) or the paper print; pdfPropio
+    // tells whether the file of the CFE's PDF name is the note's (false when
+    // the save numbered it and its sending wrote no PDF).
+    void despues_de_salvar(bool pdfPropio);
     // Whether the saved note is offered as its PDF: in production, a CFE; a
     // note of the internal kind (issued before the site went into
     // production) has no CFE PDF and prints on paper.

@@ -865,6 +865,9 @@ void Tfact::okClick()
     // Not saved: the clerk is told why and the form stays open. What the
     // sending had to say follows what the save had to say.
     f.ultimoEnvio = {};
+    // Numbered now, its PDF is only the one its sending writes: a file of
+    // that name from before is another document's numbered alike.
+    const bool numera = !f.proforma && f.numero == 0;
     const factura::Grabacion g = f.salvo();
     if (!g.sinCae.isEmpty())
         informo(g.sinCae);
@@ -883,7 +886,9 @@ void Tfact::okClick()
     tras_grabar(texto_grabado(clase, clase == DocumentoGrabado::Proforma ? QString() : f.Serie,
                               clase == DocumentoGrabado::Proforma ? f.codigo : f.numero),
                 {{ofrezco_pdf() ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
-                  [this, pdf = g.pdfProforma] { despues_de_salvar(pdf); }}});
+                  [this, pdf = g.pdfProforma, propio = !numera || f.ultimoEnvio.pdfEscrito] {
+                      despues_de_salvar(pdf, propio);
+                  }}});
     accept();
 }
 
@@ -893,7 +898,7 @@ bool Tfact::ofrezco_pdf() const
     return o_.config->Ambiente == 2 && ((f.proforma && f.numero == 0) || !es_tipo_interno(f.TipoCFE));
 }
 
-void Tfact::despues_de_salvar(bool pdfProforma)
+void Tfact::despues_de_salvar(bool pdfProforma, bool pdfPropio)
 {
     factura &f = *o_.facturas;
     const efactConfig &config = *o_.config;
@@ -908,7 +913,7 @@ void Tfact::despues_de_salvar(bool pdfProforma)
         const QString archivo = f.proforma && f.numero == 0
                                     ? QDir(config.dirPdf).filePath(QStringLiteral("PROFORMA.pdf"))
                                     : config.ruta_pdf(f.TipoCFE, en_serie(f.Serie), f.numero);
-        if (!QFile::exists(archivo)) {
+        if (!pdfPropio || !QFile::exists(archivo)) {
             mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
             return;
         }

@@ -152,8 +152,10 @@ private:
     bool fijadoPorReferencias_ = false;
     QList<bool> antesDeReferencias_;
     // After the save: the PDF (production) or the paper print; pdfProforma
-    // tells whether the save made a proforma's PDF.
-    void despues_de_salvar(bool pdfProforma);
+    // tells whether the save made a proforma's PDF, pdfPropio whether the
+    // file of the CFE's PDF name is the document's (false when the save
+    // numbered it and its sending wrote no PDF).
+    void despues_de_salvar(bool pdfProforma, bool pdfPropio);
     // Whether the saved document is offered as its PDF: in production, a
     // proforma or a CFE; an invoice of an internal kind (issued before the
     // site went into production) has no CFE PDF and prints on paper.

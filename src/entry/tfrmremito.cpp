@@ -301,7 +301,9 @@ void TfrmRemito::ofrezco_pdf()
     const Remito &r = *o_.remito;
     // Every note goes as an e-Remito, whatever kind the site numbers it as.
     const QString archivo = o_.config->ruta_pdf(QStringLiteral("181"), r.Serie, r.numero);
-    if (QFileInfo::exists(archivo))
+    // A new note has only the PDF its sending wrote: a file of that name
+    // from before is another note's numbered alike.
+    if (r.ultimoEnvio.pdfEscrito && QFileInfo::exists(archivo))
         abro_archivo(archivo);
     else
         mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);

@@ -14,6 +14,7 @@
 #include "billing/gastos.h"
 #include "billing/remito.h"
 #include "entry/kitformulario.h"
+#include "common/archivos.h"
 #include "common/lanzador.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -799,6 +801,63 @@ TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
     }
     orv::setAbridor({});
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct codigo) from REMIT001")), 2);
+}
+
+// The delivery-note folder holds PDFs of earlier notes numbered alike (of
+// the testing environment, of a site that once sent). A new note whose
+// sending wrote no PDF, because the service did not answer, the file of its
+// name could not be replaced or the site sends nothing, is not shown with
+// that file: the clerk who asks to see it is told it was not found.
+TEST_P(RemitoTest, ANoteWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfItsName)
+{
+    exec(db(), QStringLiteral("update DGI00004 set dirrem = '%1' where 1=1").arg(carpetaPdf));
+    QStringList abiertos;
+    orv::setAbridor([&](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    enum class Falla { ServicioCaido, ArchivoRetenido, SinEnvio };
+    const struct {
+        const char *caso;
+        Falla falla;
+    } casos[] = {{"the service does not answer", Falla::ServicioCaido},
+                 {"the file held open", Falla::ArchivoRetenido},
+                 {"a site that sends nothing", Falla::SinEnvio}};
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ambiente(c.falla == Falla::SinEnvio ? 0 : 1);
+        const QString pdf = config->ruta_pdf(QStringLiteral("181"), QStringLiteral("A"), ++numero);
+        ws->clearFailures();
+        if (c.falla == Falla::ArchivoRetenido) {
+            // A folder of the PDF's name stands for a file a viewer holds.
+            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
+        } else {
+            ASSERT_TRUE(archivo_grabado(pdf, "%PDF-1.4 otro remito del mismo numero"));
+            if (c.falla == Falla::ServicioCaido)
+                ws->setFailure(Route::EDoc, FakeEfactService::Failure::Http500);
+        }
+        abiertos.clear();
+        TfrmRemito f(objetos_form());
+        f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+        f.fecha->setFecha(kFecha);
+        f.tipoTraslado->setCurrentIndex(0);
+        respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+        f.Agregar1->trigger();
+        dialogos->clear();
+        dialogos->confirmAnswers.enqueue(true);
+        f.Aceptar->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(r->numero, numero);
+        EXPECT_TRUE(
+            dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea visualizar el Remito?")));
+        const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+        ASSERT_FALSE(errores.isEmpty());
+        EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro PDF ") + pdf)) << cuadros();
+        EXPECT_EQ(abiertos, QStringList());
+        dialogos->confirmAnswers.clear();
+    }
+    orv::setAbridor({});
 }
 
 // A clerk who ends a field of a note ready to go with Enter stays in the

@@ -849,6 +849,64 @@ TEST_P(CredTest, ANoteStoredWithoutASeriesChangedInProductionShowsThePdfOfSeries
     EXPECT_EQ(abiertos, QStringList{pdf});
 }
 
+// A PDF folder holds files of earlier notes numbered alike (those of the
+// testing environment). A note numbered now in production whose sending
+// wrote no PDF, because the service did not answer or the file of its name
+// could not be replaced, is not shown with that file: the clerk who asks to
+// see it is told it was not found.
+TEST_P(CredTest, ANoteWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfItsName)
+{
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    const int factura = factura_guardada({{100, 1}});
+    ambiente(2);
+    const auto nota_nueva = [&] {
+        auto c = nueva_en_pesos();
+        elijo(c->tipoCFE, QStringLiteral("NC de e-Factura"));
+        linea_a_mano(*c, factura, 10);
+        item_credito &l = *c->documento().get_item(0);
+        l.iva = true;
+        l.ivaIndicador = 3;
+        return c;
+    };
+    auto primera = nota_nueva();
+    ASSERT_EQ(acepto(*primera).first, QString()) << cuadros();
+    const credito &hecha = primera->documento();
+    const QString tipo = hecha.TipoCFE, serie = hecha.Serie;
+    int numero = hecha.numero;
+    ASSERT_GT(numero, 0) << cuadros();
+    const struct {
+        const char *caso;
+        bool servicioCaido; // else a file of the name that cannot be replaced
+    } casos[] = {{"the service does not answer", true}, {"the file held open", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString pdf = og->configEFact->ruta_pdf(tipo, serie, ++numero);
+        if (c.servicioCaido) {
+            ASSERT_TRUE(archivo_grabado(pdf, "%PDF-1.4 otra nota del mismo numero"));
+            ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+        } else {
+            // A folder of the PDF's name stands for a file a viewer holds.
+            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
+            ws->clearFailures();
+        }
+        abiertos.clear();
+        auto n = nota_nueva();
+        dialogos.confirmAnswers.enqueue(true);
+        const QString error = acepto(*n).first;
+        EXPECT_EQ(n->result(), QDialog::Accepted);
+        EXPECT_EQ(n->documento().numero, numero);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+                  QStringList{QStringLiteral("Desea visualizar la nota de credito?")});
+        EXPECT_TRUE(error.endsWith(QStringLiteral("No se encontro PDF ") + pdf)) << error.toStdString();
+        EXPECT_EQ(abiertos, QStringList());
+        dialogos.confirmAnswers.clear();
+    }
+}
+
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)

@@ -1597,6 +1597,61 @@ TEST_P(FactTest, AnInvoiceStoredWithoutASeriesChangedInProductionShowsThePdfOfSe
     EXPECT_EQ(abiertos, QStringList{pdf});
 }
 
+// A PDF folder holds files of earlier documents numbered alike (those of the
+// testing environment, of another series' past). An invoice numbered now in
+// production whose sending wrote no PDF, because the service did not answer
+// or the file of its name could not be replaced, is not shown with that
+// file: the clerk who asks to see it is told it was not found.
+TEST_P(FactTest, AnInvoiceWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfItsName)
+{
+    ambiente(2);
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    const auto factura_nueva = [&] {
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        return f;
+    };
+    auto primera = factura_nueva();
+    ASSERT_EQ(acepto(*primera).first, QString()) << cuadros();
+    const QString tipo = og->facturas->TipoCFE, serie = og->facturas->Serie;
+    int numero = og->facturas->numero;
+    const struct {
+        const char *caso;
+        bool servicioCaido; // else a file of the name that cannot be replaced
+    } casos[] = {{"the service does not answer", true}, {"the file held open", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString pdf = og->configEFact->ruta_pdf(tipo, serie, ++numero);
+        if (c.servicioCaido) {
+            QFile viejo(pdf);
+            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+            viejo.write("%PDF-1.4 otro documento del mismo numero");
+            ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+        } else {
+            // A folder of the PDF's name stands for a file a viewer holds.
+            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
+            ws->clearFailures();
+        }
+        abiertos.clear();
+        auto f = factura_nueva();
+        dialogos.confirmAnswers.enqueue(true);
+        const QString error = acepto(*f).first;
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_EQ(og->facturas->numero, numero);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+                  QStringList{QStringLiteral("Desea visualizar la factura?")});
+        EXPECT_TRUE(error.endsWith(QStringLiteral("No se encontro PDF ") + pdf)) << error.toStdString();
+        EXPECT_EQ(abiertos, QStringList());
+        dialogos.confirmAnswers.clear();
+    }
+}
+
 // The sending tells nothing itself: the form shows what it has to say after
 // the save, once the number was told, and the invoice stays saved.
 TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
