@@ -212,6 +212,9 @@ public:
     // Prints or previews the CFE's PDF of the receipt of that key; the
     // answer is the error text for the caller to show (empty: none).
     QString imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
+    // Where the CFE's PDF of the receipt held is (empty without the
+    // e-invoicing configuration).
+    QString ruta_pdf() const;
     // WS000001's row of that id; empty texts when there is none.
     void User_and_pass_ws(int id, QString &usuario, QString &pass, QString &direccion, QString &seguridad);
 

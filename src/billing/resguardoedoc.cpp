@@ -419,6 +419,11 @@ bool Resguardo::Enviar_Mail_PDF(AvisosEnvio &avisos)
     return v_.config->enviar_Email(m, avisos);
 }
 
+QString Resguardo::ruta_pdf() const
+{
+    return v_.config ? v_.config->ruta_pdf(tipo_enviado(TipoCFE), Serie, Nro) : QString();
+}
+
 QString Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)
 {
     if (!v_.config)

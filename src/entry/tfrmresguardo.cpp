@@ -435,7 +435,13 @@ void TfrmResguardo::AceptarClick()
         return;
     // A receipt that could not be saved keeps the form open with its lines;
     // why is told now that nothing is open.
-    r.alEnviar = [](const ESobre::Envio &envio) { muestro_envio(envio); };
+    // Numbered now, it has only the PDF its sending writes: a file of that
+    // name from before is another receipt's numbered alike.
+    bool pdfPropio = true;
+    r.alEnviar = [&pdfPropio](const ESobre::Envio &envio) {
+        pdfPropio = envio.pdfEscrito;
+        muestro_envio(envio);
+    };
     const auto suelto = qScopeGuard([&r] { r.alEnviar = nullptr; });
     const Resguardo::Grabacion g = r.salvo(true);
     if (!g) {
@@ -461,7 +467,8 @@ void TfrmResguardo::AceptarClick()
                       if (impresora.isEmpty())
                           return;
                       const QString falla =
-                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, impresora);
+                          pdfPropio ? r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, impresora)
+                                    : QStringLiteral("No se encontro archivo ") + r.ruta_pdf();
                       if (!falla.isEmpty())
                           mensaje_error(falla);
                   }}});

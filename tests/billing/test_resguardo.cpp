@@ -6,6 +6,7 @@
 #include "facturatest.h"
 
 #include "formularios.h"
+#include "lanzamientos.h"
 
 #include "billing/resguardo.h"
 #include "entry/kitformulario.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -1291,6 +1294,37 @@ TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
             orden << m.text.left(10);
     EXPECT_EQ(orden, (QStringList{QStringLiteral("Error en e"), QStringLiteral("Emitido : ")})) << cuadros();
     EXPECT_FALSE(r->alEnviar);
+}
+
+// The PDF folder holds files of earlier receipts numbered alike (of the
+// testing environment). A receipt numbered now whose sending wrote no PDF,
+// because the service did not answer, does not print the file of its name
+// when the clerk asks to print it now: the clerk is told it was not found.
+TEST_P(ResguardoFormTest, AReceiptWhosePdfTheSendingDidNotWriteDoesNotPrintAnotherOfItsName)
+{
+    ambiente(1);
+    const ListaImpresoras impresoras = setListaImpresoras([] { return QStringList{QStringLiteral("Oficina")}; });
+    const auto restauro = qScopeGuard([&] { setListaImpresoras(impresoras); });
+    EjecucionRecorder lp;
+    ASSERT_GT(guardado_con_una_linea(), 0);
+    const QString suyo = config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro);
+    ASSERT_TRUE(QFileInfo::exists(suyo)) << suyo.toStdString();
+    // Another receipt's PDF under the name of the next number.
+    const QString pdf = config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro + 1);
+    ASSERT_TRUE(QFile::copy(suyo, pdf));
+    ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+
+    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
+    f->btnAceptar->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro), pdf);
+    EXPECT_EQ(lp.runs, 0) << lp.args.join(u' ').toStdString();
+    const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+    ASSERT_FALSE(errores.isEmpty());
+    EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
 }
 
 // "Quiere imprimirla ahora?" answered OK, then the printer chooser
