@@ -128,7 +128,7 @@ ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fec
     Caes.Clear();
     TImpQuery &q = *cons;
     const QString dia = q.StrQuoted(hoy_o(fecha));
-    // Only active ranges that cover the document's date: an expired or
+    // Only active ranges that cover the day asked: an expired or
     // withdrawn range must never number a document.
     QList<TCae> leidos = leo_caes({QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
                                    QStringLiteral("and desde<=") + dia, QStringLiteral("and hasta>=") + dia,
@@ -268,14 +268,16 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
             return false;
         }
     } else {
-        // A number claimed from a range.
-        const TCae *cae = Doy_Cae(Dat.TipoDoc, Dat.Fecha);
+        // A number claimed from a range valid today, the day its CFE is
+        // signed, whatever the document's date: a document dated before
+        // midnight and saved after it must not take a range that ended then.
+        const TCae *cae = Doy_Cae(Dat.TipoDoc);
         // A site outside production may keep ranges of the internal kind;
         // their CAE is made up, so a CFE for the tax authority never takes
         // one.
         const bool fueraDeProduccion = config_ && config_->Ambiente != 2;
         if (!cae && fueraDeProduccion && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
-            cae = Doy_Cae(Dat.TipoRango, Dat.Fecha);
+            cae = Doy_Cae(Dat.TipoRango);
         // Another workstation may take the last numbers of a range between
         // the choice and the claim: the next range that had numbers left
         // gives the number then.

@@ -15,7 +15,7 @@
 //     n.TipoDoc = "111";                // the CFE type wanted
 //     n.Codigo = codigo;                // the document's key
 //     n.Tipo = letra_registro::Factura; // its kind (clasescfe.h)
-//     n.Fecha = fecha;                  // the range must cover it
+//     n.Fecha = fecha;                  // the document's date
 //     if (!numeracion.Numero_Doc_DGI(n))
 //         throw EOrvError("No se Pudo Numerar Factura"); // rolls the save back
 //     ...store n.TipoDoc, n.Serie, n.NroDoc in the document...
@@ -45,7 +45,7 @@ class DBConn;
 class EDocumento;
 class efactConfig;
 
-// No active range of the type wanted covering the document's date has a
+// No active range of the type wanted valid today has a
 // number left. Raised by the numbering with nothing written; the text is the
 // one the clerk is told ("No se encontro CAE valido..."), by the form, once
 // the save that asked has rolled back.
@@ -70,7 +70,7 @@ struct Numeracion_EDoc {
     QString venc;   // the range's last valid day, "yyyy-MM-dd"
     int Codigo = 0; // the document's key in its own table
     QString Tipo;   // the document's kind letter (letra_registro)
-    QDate Fecha;    // the document's date; no date: today
+    QDate Fecha;    // the document's date (a claim takes a range valid today, when its CFE is signed)
 };
 
 class ENumeracion {
@@ -99,7 +99,7 @@ public:
     // number under TipoDoc, the type the document is posted as, whichever
     // range gave it. Raises ESinCae, with nothing written and the caller's
     // transaction still usable, when no active range (of TipoDoc, else,
-    // outside production, of TipoRango) covering the document's date has a
+    // outside production, of TipoRango) valid today has a
     // number left; false, with nothing written, when the number the document
     // brings is registered already. Raises when the register lacks its
     // unique index, and on any database error (the caller's transaction then

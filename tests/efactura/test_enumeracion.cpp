@@ -368,32 +368,60 @@ TEST_P(NumeracionTest, RefusesToNumberWithoutTheRegistersUniqueIndex)
     EXPECT_EQ(cuenta("select count(*) from DGI00002 where CodigoDoc = 2"), 0);
 }
 
-TEST_P(NumeracionTest, DateOfTheDocumentChoosesTheRange)
+// A number is claimed from a range valid on the day of the claim, the day
+// its CFE is signed, whatever the document's date: a document dated
+// yesterday (its form opened before midnight) never takes the range that
+// ended then, and a back-dated one takes the range of today.
+TEST_P(NumeracionTest, TheRangeValidOnTheDayOfTheClaimNumbersWhateverTheDocumentsDate)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString kHoy = hoy.toString(QStringLiteral("yyyyMMdd"));
+    rango("90OLD", "A", 1, 100, "111", kHaceUnAno, kAyer);
+    rango("90NEW", "B", 1, 100, "111", kHoy, kEnUnAno);
+    const struct {
+        const char *nombre;
+        QDate fecha;
+    } fechas[] = {{"dated yesterday", hoy.addDays(-1)},
+                  {"dated a year ago", hoy.addYears(-1)},
+                  {"dated today", hoy},
+                  {"without a date", QDate()}};
+    int codigo = 1;
+    for (const auto &f : fechas) {
+        SCOPED_TRACE(f.nombre);
+        Numeracion_EDoc d = pedido(codigo++);
+        d.Fecha = f.fecha;
+        ASSERT_TRUE(numeracion->Numero_Doc_DGI(d));
+        EXPECT_EQ(d.CaeId, "90NEW");
+        EXPECT_EQ(d.Serie, "B");
+        EXPECT_EQ(d.venc, hoy.addYears(1).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    EXPECT_EQ(cuenta("select count(*) from DGI00002 where CaeId = '90OLD'"), 0);
+
+    // With only the range that ended yesterday, a document of yesterday is
+    // refused with nothing registered.
+    exec(db(), "delete from DGI00005 where id_DGI = '90NEW'");
+    const int antes = cuenta("select count(*) from DGI00002");
+    Numeracion_EDoc ayer = pedido(codigo++);
+    ayer.Fecha = hoy.addDays(-1);
+    EXPECT_THROW(numeracion->Numero_Doc_DGI(ayer), ESinCae);
+    EXPECT_EQ(ayer.NroDoc, 0);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), antes);
+
+    // A range numbers on its last day.
+    exec(db(), "delete from DGI00005");
+    rango("90HOY", "C", 1, 100, "111", kHaceUnAno, kHoy);
+    Numeracion_EDoc ultimo = pedido(codigo++);
+    ultimo.Fecha = hoy;
+    ASSERT_TRUE(numeracion->Numero_Doc_DGI(ultimo));
+    EXPECT_EQ(ultimo.CaeId, "90HOY");
+}
+
+// The range that holds a number a document brings: type, series and date
+// must all fit.
+TEST_P(NumeracionTest, TheRangeHoldingANumberFitsItsTypeSeriesAndDate)
 {
     rango("90OLD", "A", 1, 100, "111", "20230101", "20231231");
     rango("90NEW", "B", 1, 100, "111", "20240101", "20241231");
-    Numeracion_EDoc n = pedido(1);
-    n.Fecha = QDate(2023, 6, 30);
-    ASSERT_TRUE(numeracion->Numero_Doc_DGI(n));
-    EXPECT_EQ(n.CaeId, "90OLD");
-    Numeracion_EDoc m = pedido(2);
-    m.Fecha = QDate(2024, 2, 1);
-    ASSERT_TRUE(numeracion->Numero_Doc_DGI(m));
-    EXPECT_EQ(m.CaeId, "90NEW");
-    // A range numbers on its first and on its last day.
-    const struct {
-        QDate fecha;
-        const char *cae;
-    } bordes[] = {{QDate(2023, 12, 31), "90OLD"}, {QDate(2024, 1, 1), "90NEW"}};
-    int codigo = 3;
-    for (const auto &b : bordes) {
-        Numeracion_EDoc d = pedido(codigo++);
-        d.Fecha = b.fecha;
-        ASSERT_TRUE(numeracion->Numero_Doc_DGI(d)) << b.cae;
-        EXPECT_EQ(d.CaeId, QLatin1String(b.cae));
-    }
-
-    // The range that holds a number: type, series and date must all fit.
     const ENumeracion::TCae *b = numeracion->Doy_Cae_Por_Tipo_y_Numero("111", "B", 5);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->IdCae, "90NEW");
