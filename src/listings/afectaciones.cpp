@@ -148,7 +148,9 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     // invoice, never more than the live note took from the invoice.
     const QString deCliente = codCli > 0 ? QStringLiteral(" and h.cliente = ") + num(codCli) : QString();
     // The invoices, then each receipt item, credit-note line and debit-note
-    // line on them, in one statement; the parts share their columns.
+    // line on them, in one statement; the parts share their columns. Items
+    // and lines naming invoice 0 are on account, even where an older release
+    // stored an invoice without a key.
     const QStringList s{
         QStringLiteral("with afectadas as (select f.codigo, f.anulado from ") + tablasdoc::facturas() +
             QStringLiteral(" f where ") + donde.join(u' ') + u')',
@@ -160,13 +162,13 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
                        "i.item, 0, 0")
             .arg(vacio),
         QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i join ") + tablasdoc::recibos() +
-            QStringLiteral(" r on r.numero = i.numero join afectadas a on a.codigo = i.factura"),
+            QStringLiteral(" r on r.numero = i.numero join afectadas a on a.codigo = i.factura and i.factura <> 0"),
         QStringLiteral("where ") + vivo("r"),
         QStringLiteral("union all select 2, l.factura, c.codigo, c.numero, c.fecha, c.serie, c.TipoCFE, c.anulado, "
                        "l.importe, 0, l.item, l.TasaIVA, 0"),
         QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") +
             tablasdoc::notas_credito() +
-            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
+            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura and l.factura <> 0"),
         QStringLiteral("where ") + vivo("c"),
         QStringLiteral("union all select 3, a.factura, h.numero, h.numero, h.fecha, %1, %1, h.anulado, d.importe, 0, "
                        "d.item, d.iva, d.credito")
@@ -175,7 +177,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
             tablasdoc::notas_debito() + QStringLiteral(" h on h.numero = d.numero"),
         QStringLiteral("join (select distinct l.factura, c.numero, a.anulado from ") +
             tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
-            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
+            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura and l.factura <> 0"),
         QStringLiteral("where c.anulado is null or c.anulado <> 1) a on a.numero = d.credito"),
         QStringLiteral("where ") + vivo("h") + deCliente,
         QStringLiteral("order by clase, fecha, numero, clave, item")};

@@ -303,6 +303,14 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
          },
          {"02/05/2024|FACTURA|5|500.00|-|500.00", "04/05/2024|RECIBO|41|-|30.00|470.00",
           "04/05/2024|CREDITO|3|-|122.00|348.00", "04/05/2024|DEBITO|70|50.00|-|398.00"}},
+        {"an invoice an older release stored without a key is affected by nothing put on account",
+         [](AfectacionesListaTest &t) {
+             t.factura(0, 5, "2024-05-02", 500, 500);
+             t.recibo(41, "2024-05-03", {{0, 30}});
+             t.nota(9, 3, "2024-05-04", {{0, 100}}, 22);
+             t.debito(70, "2024-05-05", 3, 50, 0);
+         },
+         {"02/05/2024|FACTURA|5|500.00|-|500.00"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
