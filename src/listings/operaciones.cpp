@@ -115,7 +115,9 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
                                "0 as cantidad from %1 h where h.%2 in %3")
                     .arg(t.cabecera, clave, docs);
 
-    // The lines' part: amount, taxed, rate, indicator and what they refer to.
+    // The lines' part: amount, taxed, rate, indicator and what they refer to
+    // (a receipt item or credit-note line naming invoice 0 is on account,
+    // even where an older release stored an invoice without a key).
     QString lineas =
         QStringLiteral("union all select 1, l.numero, 0, h.fecha, 0, 0, %1, %1, %1, 0, l.item, l.importe, ").arg(vacio);
     switch (p.letra.unicode()) {
@@ -124,7 +126,7 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
                   QStringLiteral(" l join ") + tablasdoc::recibos() +
                   QStringLiteral(" h on h.numero = l.numero "
                                  "left join ") +
-                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
+                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura and l.factura <> 0");
         break;
     case u'C':
         lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0), 0 from ") +
@@ -132,7 +134,7 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
                   QStringLiteral(" l "
                                  "join ") +
                   tablasdoc::notas_credito() + QStringLiteral(" h on h.codigo = l.numero left join ") +
-                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
+                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura and l.factura <> 0");
         break;
     case u'D':
         lineas += QStringLiteral("l.iva, 0, 0, l.credito, 0 from ") + tablasdoc::lineas_nota_debito() +

@@ -279,6 +279,35 @@ TEST_P(OperacionesListadoTest, AWithholdingReceiptIsNoInvoiceOfTheListing)
               QLatin1String("100.00|22.00|122.00"));
 }
 
+// A receipt item or credit-note line on account names invoice 0: where an
+// older release stored an invoice without a key (codigo 0), the row still
+// names no invoice for it, not that invoice's number.
+TEST_P(OperacionesListadoTest, WhatIsPutOnAccountNamesNoInvoiceStoredWithoutAKey)
+{
+    const int nota = nota_de_cliente(clienteA, 0, kPesos, kDia(14), QStringLiteral("Bonificacion a cuenta"), 50, 61);
+    ASSERT_FALSE(HasFailure());
+    exec(db(), QStringLiteral("update TR000043 set codigo = 0 where codigo = %1").arg(fq));
+    const QString f1n = QString::number(numero("TR000043", f1));
+    const struct {
+        const char *caso;
+        QChar letra;
+        int numero;
+        QString referidos;
+    } casos[] = {
+        {"a receipt", u'R', r1, f1n + QStringLiteral("-0")},
+        {"a credit note", u'C', numero("TR000051", nota), QStringLiteral("0")},
+    };
+    ListadoOperaciones l = listado();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QStringList referidos;
+        for (const ListadoOperaciones::Fila &f : l.listo_operacion(pedido(c.letra, kDia(1), kDia(30), kPesos)).filas)
+            if (f.textos.value(0).trimmed() == QString::number(c.numero))
+                referidos << f.textos.value(5).trimmed();
+        EXPECT_EQ(referidos, QStringList{c.referidos});
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 class OperacionesPantallaTest : public OperacionesTest {
