@@ -70,10 +70,16 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
 {
     // (a withholding receipt issued from the invoice form is kept here with
-    // its total as balance, but is no debt a receipt or a credit note takes)
+    // its total as balance, but is no debt a receipt or a credit note takes;
+    // nor is an invoice an older release stored without a key: a receipt
+    // item or credit line naming invoice 0 is on account, and its number
+    // would name another invoice's key)
     QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
-                  QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
-                  QStringLiteral("AND numero > 0"), tablasdoc::no_resguardo()};
+                  QStringLiteral("FROM ") + tablasdoc::facturas(),
+                  QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
+                  QStringLiteral("AND numero > 0"),
+                  QStringLiteral("AND codigo <> 0"),
+                  tablasdoc::no_resguardo()};
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;
@@ -95,10 +101,12 @@ QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QStrin
 {
     // (a withholding receipt issued from the invoice form is kept here with
     // its total as balance, but is no debt a credit note takes, whatever
-    // kind the catalogue files its type under)
+    // kind the catalogue files its type under; nor is an invoice stored
+    // without a key, as above)
     QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                   QStringLiteral("WHERE ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
-                  QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe), tablasdoc::no_resguardo(),
+                  QStringLiteral("AND codigo <> 0"), QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
+                  tablasdoc::no_resguardo(),
                   // An invoice stored without a series is of series "A".
                   condicion_serie(cons, auxSerie.trimmed().isEmpty() ? QStringLiteral("A") : auxSerie.trimmed())};
     cliente_y_moneda(s, auxCli, auxMon);

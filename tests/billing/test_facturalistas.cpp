@@ -72,9 +72,10 @@ TEST_P(ListasTest, InvoicesWithABalanceLeaveOutProformasAndAnnulledOnes)
               (QStringList{"00000001 #" + k(a), "00000002 #" + k(d)}));
     EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 840, QStringLiteral("111"), QStringLiteral("A"))),
               QStringList{"00000002 #" + k(d)});
-    // An old invoice stored before keys existed carries its number.
+    // An old invoice stored before keys existed is offered to no credit
+    // note: its number is no key.
     exec(db(), QStringLiteral("update TR000043 set codigo = 0 where codigo = %1").arg(d));
-    EXPECT_EQ(tabla(f->filas_impagas(0, 840, QStringLiteral("111"), QStringLiteral("A"))), QStringList{"00000002 #2"});
+    EXPECT_TRUE(f->filas_impagas(0, 840, QStringLiteral("111"), QStringLiteral("A")).isEmpty());
 
     // As list rows: unchecked when asked, each with its record; as combo
     // items: the key as data and nothing chosen.
@@ -89,6 +90,23 @@ TEST_P(ListasTest, InvoicesWithABalanceLeaveOutProformasAndAnnulledOnes)
     EXPECT_EQ(combo.items.at(0).codigo.toInt(), a);
     EXPECT_TRUE(combo.limpiar);
     EXPECT_FALSE(combo.seleccionUnica);
+}
+
+// A receipt item or credit line names its invoice by key, and one naming 0
+// is on account. An invoice an older release stored without a key is
+// offered neither to a receipt nor to a credit note: its row would carry
+// its number, which is here the key of another client's invoice, and the
+// receipt would pay, or the note credit, that one.
+TEST_P(ListasTest, AnOldInvoiceWithoutAKeyIsOfferedToNoReceiptOrCreditNote)
+{
+    const int otra = guardo("101", clienteCedula, 200);
+    const int vieja = guardo("111", clienteRut, 100);
+    exec(db(), QStringLiteral("update TR000043 set codigo = 0, numero = %1 where codigo = %2").arg(otra).arg(vieja));
+    EXPECT_EQ(tabla(f->filas_facturas_con_saldo(clienteRut, 858)), QStringList());
+    EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QStringLiteral("A"))), QStringList());
+    // The other client's invoice is still offered, under its own key.
+    EXPECT_EQ(tabla(f->filas_impagas(clienteCedula, 858, QStringLiteral("101"), QStringLiteral("A"))),
+              QStringList{"00000001 #" + k(otra)});
 }
 
 TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
