@@ -109,12 +109,14 @@ namespace cfe {
 QString fecha_hora_xml(const QDateTime &momento)
 {
     QDateTime m = momento;
-    m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
     // A local time is written by Qt without its zone, which the tax
     // authority would read as Montevideo's whatever the desktop's zone: it
-    // goes out as the same moment at its fixed offset.
+    // goes out as the same moment at its fixed offset. That is fixed before
+    // the milliseconds are dropped: a clock reading of the hour repeated when
+    // summer time ends, set again as a local time, may name the other one.
     if (m.timeSpec() == Qt::LocalTime || m.timeSpec() == Qt::TimeZone)
         m = m.toOffsetFromUtc(m.offsetFromUtc());
+    m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
     return m.toString(Qt::ISODate);
 }
 } // namespace cfe

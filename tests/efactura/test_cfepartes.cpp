@@ -226,3 +226,22 @@ TEST(CfeXml, ALocalTimeStampCarriesTheWorkstationsOffset)
                     .hasMatch())
         << qPrintable(cfe::fecha_hora_xml(EDocumento::ahora()));
 }
+
+// Where the clock goes back an hour (Chile on 6 April 2024, 24:00 back to
+// 23:00) each reading of that hour happens twice; the stamp names the moment
+// it was taken, not the other one an hour apart.
+TEST(CfeXml, AStampTakenInTheHourTheClockRepeatsKeepsItsOwnOffset)
+{
+    const ZonaHoraria zona("America/Santiago");
+    const struct {
+        QTime utc;
+        const char *sello;
+    } casos[] = {
+        {QTime(2, 30, 0, 250), "2024-04-06T23:30:00-03:00"}, // the first 23:30, still summer time
+        {QTime(3, 30, 0, 250), "2024-04-06T23:30:00-04:00"}, // the second
+    };
+    for (const auto &c : casos) {
+        const QDateTime local = QDateTime(QDate(2024, 4, 7), c.utc, Qt::UTC).toLocalTime();
+        EXPECT_EQ(cfe::fecha_hora_xml(local), QLatin1String(c.sello)) << c.sello;
+    }
+}
