@@ -7,11 +7,15 @@
 // the CFE's, and each invoice's balance by the balance rule after credit
 // notes (part and whole) and receipts; delivery notes and withholding
 // receipts go out valid with what was stored. A second pass, each seed on a
-// day of its own with a proforma, a payment on account, annulments and a
-// credit note over two invoices mixed in, reads the day back through the
-// issued-documents listing and its totals, the invoices with their balance,
-// the statement, the debtors, the DGI listing, the accountant's entries and,
-// for the first few seeds, the printed CFE: each shows what the CFE gave.
+// day of its own at a time of day up to its last second, with a proforma, a
+// payment on account, annulled receipts, credit notes and invoices, a credit
+// note over two invoices, a withholding receipt made in the invoice form and
+// documents in euros mixed in, reads the day back through the
+// issued-documents listing and its totals (where a delivery note has no
+// row), the invoices with their balance, the invoices falling due and those
+// that owe, the collections, the statement and its rows, the debtors, the
+// DGI listing, the accountant's entries and, for the first few seeds, the
+// printed CFE: each shows what the CFE gave.
 // ORV_SEMILLAS=n runs n seeds (from ORV_SEMILLA_DESDE) instead of the few
 // the suite keeps.
 #include "recibotest.h"
@@ -25,6 +29,7 @@
 #include "listings/documentosemitidos.h"
 #include "listings/dgifacturas.h"
 #include "listings/listadodgi.h"
+#include "listings/vencimientos.h"
 #include "masterdata/tipo_doc.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/reglascredito.h"
@@ -176,6 +181,9 @@ int uno_de(std::mt19937 &g, std::initializer_list<int> valores)
     return *(valores.begin() + d(g));
 }
 
+// The catalogue's euro: a currency neither the peso nor the dollar.
+constexpr int kEuro = 902;
+
 bool moneda_al_aire(std::mt19937 &g, int enCien) { return std::uniform_int_distribution<int>(0, 99)(g) < enCien; }
 
 class GeneradosTest : public ReciboTest {
@@ -207,6 +215,20 @@ protected:
                                   "desde, hasta, activo) values (211, '90240001820', 'A', 1, 100000, '182', "
                                   "'20240101', '20991231', 1)"));
         config->cargo();
+        // A third currency, as the catalogue has it once its ISO code is in.
+        exec(dna, QStringLiteral("update D0000010 set codigo_dgi = 'EUR' where codigo = %1").arg(kEuro));
+        conIso_ = std::make_unique<Tmonedas>(dna, false);
+        cambio->vinculo(conIso_.get());
+        factura::Vinculos vm = f->vinculos();
+        vm.monedas = conIso_.get();
+        f->vinculo(vm);
+        credito::Vinculos vn = n->vinculos();
+        vn.monedas = conIso_.get();
+        n->vinculo(vn);
+        recibo::Vinculos vrec = r->vinculos();
+        vrec.monedas = conIso_.get();
+        r->vinculo(vrec);
+        ASSERT_TRUE(cambio->alta(kFecha.startOfDay(), conIso_->doy_nombre(kEuro), 44.25));
         empresa_principal();
         factura::Vinculos vf = f->vinculos();
         vf.credito = n.get();
@@ -223,7 +245,7 @@ protected:
         resguardo = std::make_unique<Resguardo>(db());
         Resguardo::Vinculos vr;
         vr.clientes = clientes.get();
-        vr.monedas = monedas.get();
+        vr.monedas = conIso_.get();
         vr.cambio = cambio.get();
         vr.paises = paises.get();
         vr.tiposDoc = tiposDoc.get();
@@ -283,7 +305,7 @@ protected:
         configuracion->cantidadPorImporte = moneda_al_aire(g, 50);
         nueva(QLatin1String(k.tipo), k.cliente);
         f->empresa = k.ajena ? QLatin1String(kEmpresa) : QString();
-        f->moneda = moneda_al_aire(g, 40) ? 840 : 858;
+        f->moneda = moneda_al_aire(g, 40) ? (moneda_al_aire(g, 25) ? kEuro : 840) : 858;
         f->formaPago = uno_de(g, {0, 1});
         if (k.exportacion) {
             f->ClausulaVenta = QStringLiteral("FOB");
@@ -344,7 +366,7 @@ protected:
         const int antes = fallas();
         std::mt19937 g(semilla);
         genero_factura(g);
-        f->fecha = dia_.startOfDay();
+        f->fecha = momento();
         f->vencimiento = dia_.addDays(30).startOfDay();
         // A proforma numbered later goes out as one numbered at once.
         const bool proforma = moneda_al_aire(g, 20);
@@ -388,7 +410,7 @@ protected:
             n->cliente = f->cliente;
             n->clienteNombre = f->nombre_cliente;
             n->moneda = f->moneda;
-            n->fecha = dia_.startOfDay();
+            n->fecha = momento();
             n->empresa = f->empresa;
             const bool entera = moneda_al_aire(g, 50);
             if (entera) {
@@ -445,7 +467,7 @@ protected:
             const Dinero pago = (saldo * Dinero::de_double(al_azar(g, 0.01, 1, 2))).redondeado(2);
             nuevo_recibo(++recibos_, f->cliente);
             r->moneda = f->moneda;
-            r->fecha = dia_.startOfDay();
+            r->fecha = momento();
             ASSERT_TRUE(f->cargo1(codigo));
             item(codigo, pago.a_double());
             this->pago(QStringLiteral("EFECTIVO"), f->moneda, pago.a_double());
@@ -469,7 +491,7 @@ protected:
         remito->inicializo();
         remito->TipoCFE = QStringLiteral("181");
         remito->cliente = uno_de(g, {clienteRut, clienteCedula, clientePasaporte});
-        remito->fecha = dia_.startOfDay();
+        remito->fecha = momento();
         remito->tipo_traslado = uno_de(g, {Remito::Venta, Remito::TrasladoInterno});
         const int lineas = moneda_al_aire(g, 10) ? std::uniform_int_distribution<int>(20, 200)(g)
                                                  : std::uniform_int_distribution<int>(1, 8)(g);
@@ -502,7 +524,7 @@ protected:
         resguardo->inicializo();
         resguardo->Cliente = uno_de(g, {clienteRut, clienteCedula});
         resguardo->Moneda = moneda_al_aire(g, 40) ? 840 : 858;
-        resguardo->Fecha = dia_.startOfDay();
+        resguardo->Fecha = momento();
         const int lineas = std::uniform_int_distribution<int>(1, 12)(g);
         for (int i = 0; i < lineas; ++i) {
             LineaResguardo *l = resguardo->Lineas.add();
@@ -533,6 +555,42 @@ protected:
         EXPECT_EQ(guardado(QStringLiteral("select total from resg0001 where codigo = %1").arg(resguardo->Codigo)),
                   c.total("MntTotRetenido"))
             << bytes.toStdString();
+        hechos_ << Hecho{Hecho::Resguardo,  resguardo->Codigo, resguardo->TipoCFE, c, c.total("MntTotRetenido"), 0, 0,
+                         resguardo->Moneda, resguardo->Cliente};
+    }
+
+    // A withholding receipt made in the invoice form: kept among the
+    // invoices, it is no debt of the client's, whatever its payment form.
+    void resguardo_en_factura(std::mt19937 &g)
+    {
+        nueva(QStringLiteral("182"), uno_de(g, {clienteRut, clienteCedula}));
+        f->fecha = momento();
+        f->vencimiento = dia_.addDays(30).startOfDay();
+        f->moneda = moneda_al_aire(g, 30) ? kEuro : 858;
+        f->formaPago = uno_de(g, {0, 1});
+        for (int i = 0, lineas = std::uniform_int_distribution<int>(1, 4)(g); i < lineas; ++i) {
+            const double base = al_azar(g, 1, 90000, 2), tasa = uno_de(g, {7, 12, 25});
+            const Dinero retenido = (Dinero::de_double(base) * Dinero::de_double(tasa) / Dinero(100)).redondeado(2);
+            item_factura *l = linea(QStringLiteral("Retencion %1").arg(i + 1), retenido.a_double());
+            l->iva = false;
+            l->ivaIndicador = 0;
+            l->TasaIVA = 0;
+            l->CodRet = QStringLiteral("2183-00%1").arg(uno_de(g, {1, 2, 3}));
+            l->tasaRet = tasa;
+            l->MntSujetoaRet = base;
+            l->ValRetPerc = retenido.a_double();
+        }
+        ws->clearRequests();
+        const factura::Grabacion grabada = f->salvo();
+        ASSERT_TRUE(grabada.grabado) << grabada.error.toStdString() << " " << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+        const QByteArray bytes = ws->last(Route::EDoc).envelopeBytes;
+        const CfeLeido c = leo_cfe(bytes);
+        EXPECT_EQ(guardado(QStringLiteral("select total from TR000043 where codigo = %1").arg(f->codigo)),
+                  c.total("MntTotRetenido"))
+            << bytes.toStdString();
+        hechos_ << Hecho{Hecho::Resguardo, f->codigo,    f->TipoCFE, c,         c.total("MntTotRetenido"),
+                         f->codigo,        f->formaPago, f->moneda,  f->cliente};
     }
 
     // A proforma of the seed left unnumbered: it is listed among the issued
@@ -541,7 +599,7 @@ protected:
     {
         const bool porImporte = configuracion->cantidadPorImporte;
         genero_factura(g);
-        f->fecha = dia_.startOfDay();
+        f->fecha = momento();
         f->vencimiento = dia_.addDays(30).startOfDay();
         f->proforma = true;
         ws->clearRequests();
@@ -565,7 +623,7 @@ protected:
         if (nota.isEmpty() || primera.anulado)
             return;
         nueva(primera.tipo, primera.cliente);
-        f->fecha = dia_.startOfDay();
+        f->fecha = momento();
         f->vencimiento = dia_.addDays(30).startOfDay();
         f->moneda = primera.moneda;
         f->formaPago = primera.formaPago;
@@ -591,7 +649,7 @@ protected:
         n->cliente = primera.cliente;
         n->clienteNombre = f->nombre_cliente;
         n->moneda = primera.moneda;
-        n->fecha = dia_.startOfDay();
+        n->fecha = momento();
         QList<int> acreditadas;
         for (int codigo : {primera.codigo, segunda}) {
             ASSERT_TRUE(f->cargo1(codigo));
@@ -635,7 +693,8 @@ protected:
     }
 
     // What a clerk may do after: a payment on account, the seed's last
-    // receipt annulled, its invoice annulled when nothing applies to it.
+    // credit note and last receipt annulled, its invoice annulled when
+    // nothing applies to it.
     void cambios_del_dia(std::mt19937 &g)
     {
         if (hechos_.isEmpty())
@@ -645,12 +704,23 @@ protected:
             const Dinero anticipo = Dinero::de_double(al_azar(g, 0.01, 3000, 2));
             nuevo_recibo(++recibos_, factura.cliente);
             r->moneda = factura.moneda;
-            r->fecha = dia_.startOfDay();
+            r->fecha = momento();
             item(0, anticipo.a_double())->concepto = QStringLiteral("ANTICIPO");
             pago(QStringLiteral("EFECTIVO"), factura.moneda, anticipo.a_double());
             ASSERT_TRUE(r->salvo()) << cuadros();
             hechos_ << Hecho{Hecho::Recibo,     recibos_,       QStringLiteral("R00"), {}, anticipo, 0,
                              factura.formaPago, factura.moneda, factura.cliente};
+        }
+        auto nota =
+            std::find_if(hechos_.rbegin(), hechos_.rend(), [](const Hecho &h) { return h.clase == Hecho::Nota; });
+        if (nota != hechos_.rend() && moneda_al_aire(g, 30)) {
+            // As the note's form annuls it: ticked, its total 0.
+            ASSERT_TRUE(n->cargo(nota->codigo));
+            n->anulado = 1;
+            n->total = 0;
+            const credito::Grabacion gn = n->salvo();
+            ASSERT_TRUE(gn.grabado) << gn.avisos.join(u'|').toStdString();
+            nota->anulado = true;
         }
         auto ultimo =
             std::find_if(hechos_.rbegin(), hechos_.rend(), [](const Hecho &h) { return h.clase == Hecho::Recibo; });
@@ -698,31 +768,42 @@ protected:
         Reportes::Vinculos v;
         v.clientes = clientes.get();
         v.factura = f.get();
-        v.monedas = monedas.get();
+        v.monedas = conIso_.get();
         v.tipos = &sobre->tipos();
         v.empresas = empresa.get();
         rep.vinculo(v);
         emitidos::documentos docs;
-        rep.documentosEmitidos(docs, dia_, dia_, 0, 0, QString(), true, true, true, true, false);
-        ListadoEmitidos listado(rep, sobre->tipos(), *monedas);
+        rep.documentosEmitidos(docs, dia_, dia_, 0, 0, QString(), true, true, true, true, true);
+        ListadoEmitidos listado(rep, sobre->tipos(), *conIso_);
         TTotales totales;
-        const QList<emitidos::Fila> emitidas = listado.filas(docs, emitidos::Filtro{}, totales);
+        emitidos::Filtro todos;
+        todos.resguardos = true;
+        const QList<emitidos::Fila> emitidas = listado.filas(docs, todos, totales);
         QHash<int, TTotal> sumas;
+        // Each row is one of the seed's documents: a delivery note is in
+        // no money listing.
+        qsizetype reconocidas = 0;
         for (const Hecho &h : std::as_const(hechos_)) {
-            const QString letra = h.clase == Hecho::Recibo ? QStringLiteral("R")
-                                  : h.clase == Hecho::Nota ? QStringLiteral("C")
-                                                           : QString();
             QStringList vistas;
-            for (const emitidos::Fila &e : emitidas)
-                if (e.datos.codigo == QString::number(h.codigo) &&
-                    (letra.isEmpty() ? e.datos.tipoLetra != u"R" && e.datos.tipoLetra != u"C"
-                                     : e.datos.tipoLetra == letra))
+            for (const emitidos::Fila &e : emitidas) {
+                const bool suya = h.clase == Hecho::Recibo ? e.datos.tipoLetra == u"R"
+                                  : h.clase == Hecho::Nota ? e.datos.tipoLetra == u"C"
+                                  : h.clase == Hecho::Resguardo
+                                      ? e.datos.tipoLetra == u"G" && e.datos.numero == h.cfe.numero.toInt()
+                                      : e.datos.tipoLetra == u"F" || e.datos.tipoLetra == u"D";
+                if (suya && e.datos.codigo == QString::number(h.codigo)) {
                     vistas << e.textos.value(5) + (e.datos.numero > 0 ? QString() : QStringLiteral(" proforma"));
+                    ++reconocidas;
+                }
+            }
             EXPECT_EQ(vistas, h.anulado
                                   ? QStringList{}
                                   : QStringList{h.importe.texto(2) +
                                                 (h.clase == Hecho::Proforma ? QStringLiteral(" proforma") : QString())})
                 << "issued " << h.tipo.toStdString() << " " << h.codigo;
+            // (withholding receipts have no total of their own)
+            if (h.clase == Hecho::Resguardo)
+                continue;
             if (h.anulado)
                 continue;
             TTotal &t = sumas[h.moneda];
@@ -730,6 +811,7 @@ protected:
              : h.clase == Hecho::Nota ? t.totalNotas
                                       : t.totalFactura) += h.clase == Hecho::Proforma ? Dinero() : h.importe;
         }
+        EXPECT_EQ(reconocidas, emitidas.size()) << "issued documents the seed did not make";
         for (const TTotal &t : totales)
             EXPECT_EQ((QList<Dinero>{t.totalFactura, t.totalRecibo, t.totalNotas}),
                       (QList<Dinero>{sumas.value(t.moneda).totalFactura, sumas.value(t.moneda).totalRecibo,
@@ -739,15 +821,19 @@ protected:
         // The invoices with their balance, and the statement of each
         // client and currency.
         QHash<QPair<int, int>, Dinero> cuenta;
+        QStringList aVencer;
+        QHash<int, QStringList> adeudadas;
         for (const Hecho &h : std::as_const(hechos_)) {
-            if (h.clase != Hecho::Factura && h.clase != Hecho::Proforma)
+            const bool entreFacturas = h.clase == Hecho::Resguardo && h.factura != 0;
+            if (h.clase != Hecho::Factura && h.clase != Hecho::Proforma && !entreFacturas)
                 continue;
             const QList<Reportes::Fila> filas = rep.filas_facturas_emitidas(dia_, dia_, QDate(), 0, h.moneda, false);
             const auto fila = std::find_if(filas.cbegin(), filas.cend(), [&](const Reportes::Fila &x) {
                 return x.id.codigo == quint32(h.codigo) && x.textos.size() == 14;
             });
-            if (h.clase == Hecho::Proforma || h.anulado) {
-                EXPECT_EQ(fila, filas.cend()) << "a proforma or an annulled invoice owes nothing";
+            if (h.clase != Hecho::Factura || h.anulado) {
+                EXPECT_EQ(fila, filas.cend())
+                    << "a proforma, a withholding receipt or an annulled invoice owes nothing";
                 cuenta[{h.cliente, h.moneda}];
                 continue;
             }
@@ -772,8 +858,44 @@ protected:
                 return x.id.codigo == quint32(h.codigo) && x.textos.value(13).trimmed() == saldo.texto(2);
             });
             EXPECT_EQ(debe, saldo > Dinero::de_texto("0.5")) << "owing " << saldo.texto(2).toStdString();
-            if (h.formaPago == 1)
+            if (h.formaPago == 1) {
                 cuenta[{h.cliente, h.moneda}] += saldo;
+                if (saldo >= Dinero::de_texto("0.01"))
+                    aVencer << QStringLiteral("%1: %2, owes %3").arg(h.codigo).arg(h.importe.texto(2), saldo.texto(2));
+                if (saldo > Dinero(1))
+                    adeudadas[h.moneda] << QStringLiteral("%1: %2 - %3 = %4")
+                                               .arg(h.codigo)
+                                               .arg(h.importe.texto(2), (h.importe - saldo).texto(2), saldo.texto(2));
+            }
+        }
+        // The invoices falling due with the seed's and those that owe, on
+        // their own screens.
+        QStringList vencen;
+        for (const FilaVencimiento &v : facturas_por_vencer(db(), dia_.addDays(30), dia_.addDays(30), QString()))
+            vencen << QStringLiteral("%1: %2, owes %3").arg(v.codigo).arg(v.total.texto(2), v.saldo.texto(2));
+        vencen.sort();
+        aVencer.sort();
+        EXPECT_EQ(vencen, aVencer) << "invoices falling due";
+        for (const int moneda : {858, 840, kEuro}) {
+            QStringList vistas;
+            for (const FilaAdeudada &a : facturas_adeudadas(db(), moneda, dia_, dia_, QString()).filas)
+                vistas << QStringLiteral("%1: %2 - %3 = %4")
+                              .arg(a.codigo)
+                              .arg(a.debe.texto(2), a.haber.texto(2), a.saldo.texto(2));
+            vistas.sort();
+            adeudadas[moneda].sort();
+            EXPECT_EQ(vistas, adeudadas.value(moneda)) << "invoices with a balance in " << moneda;
+        }
+        // The collections of the day: the live receipts, each currency's
+        // apart.
+        QHash<int, Dinero> cobrado;
+        for (const Hecho &h : std::as_const(hechos_))
+            if (h.clase == Hecho::Recibo && !h.anulado)
+                cobrado[h.moneda] += h.importe;
+        for (const int moneda : {858, 840, kEuro}) {
+            Dinero total;
+            rep.filas_cobranza_del_periodo(dia_, dia_, moneda, total);
+            EXPECT_EQ(total, cobrado.value(moneda)) << "collections in " << moneda;
         }
         for (auto r = repartido.cbegin(); r != repartido.cend(); ++r)
             EXPECT_EQ(r.value(), hechos_.at(r.key()).importe) << "what a note took from its invoices";
@@ -789,6 +911,35 @@ protected:
             estado.calcularSaldoFinal();
             EXPECT_EQ(estado.saldoFinal - estado.saldoInicial, c.value())
                 << "statement of client " << c.key().first << " in " << c.key().second;
+            // Its rows, as the screen, its spreadsheet and its preview show
+            // them: each movement once with its amount, adding up to the
+            // balance of the last.
+            Dinero corrido = estado.saldoInicial;
+            QStringList filasEstado, movimientos;
+            for (const QStringList &fila : estado.filas_porFecha()) {
+                const auto importe = [&](int i) { return fila.value(i) == u"-" ? Dinero() : dinero(fila.value(i)); };
+                corrido += importe(3) - importe(4);
+                filasEstado << fila.value(1) + u' ' + fila.value(2) + u' ' + fila.value(3) + u'/' + fila.value(4);
+            }
+            if (estado.Count() > 0) {
+                EXPECT_EQ(corrido.texto(2), estado.filas_porFecha().constLast().value(5))
+                    << "rows of the statement of client " << c.key().first << " in " << c.key().second << ":\n"
+                    << filasEstado.join(u'\n').toStdString();
+            }
+            for (const QStringList &fila : estado.filas_porFecha())
+                if (fila.value(0) != u"--")
+                    movimientos << fila.value(3) + u'/' + fila.value(4);
+            QStringList esperados;
+            for (const Hecho &h : std::as_const(hechos_))
+                if (h.cliente == c.key().first && h.moneda == c.key().second && !h.anulado &&
+                    (h.clase == Hecho::Recibo || h.clase == Hecho::Factura || h.clase == Hecho::Nota) &&
+                    // (what pays or credits a cash sale is not the account's)
+                    (h.formaPago == 1 || (h.clase == Hecho::Recibo && h.factura == 0)))
+                    esperados << (h.clase == Hecho::Factura ? h.importe.texto(2) + QStringLiteral("/-")
+                                                            : QStringLiteral("-/") + h.importe.texto(2));
+            movimientos.sort();
+            esperados.sort();
+            EXPECT_EQ(movimientos, esperados) << "movements of client " << c.key().first << " in " << c.key().second;
             // What the client owes at the end of the day, in the debtors'
             // listing too.
             Dinero total;
@@ -808,7 +959,7 @@ protected:
         TDGIFacturas dgi;
         FiltroDGI filtro;
         filtro.desde = filtro.hasta = dia_;
-        cargo_listado_dgi(dgi, db(), db(), filtro, configuracion->cantidadPorImporte, monedas.get());
+        cargo_listado_dgi(dgi, db(), db(), filtro, configuracion->cantidadPorImporte, conIso_.get());
         QStringList listados, esperados;
         for (int i = 0; i < dgi.Count(); ++i) {
             const TDGIFactura &d = *dgi.get_item(i);
@@ -832,6 +983,10 @@ protected:
                                  .arg(a.key().second)
                                  .arg(a.value().first.texto(2), a.value().second.texto(2));
         for (const Hecho &h : std::as_const(hechos_)) {
+            // One kept among the invoices is entered with what it withheld;
+            // the DGI listing has no place for it.
+            if (h.clase == Hecho::Resguardo && h.factura != 0)
+                esperadoAsientos << QStringLiteral("%1 %2: %3, VAT 0.00").arg(h.tipo, h.cfe.numero, h.importe.texto(2));
             if ((h.clase != Hecho::Factura && h.clase != Hecho::Nota) || h.anulado)
                 continue;
             const int numero = h.cfe.numero.toInt();
@@ -879,7 +1034,7 @@ protected:
     // A document the seed made and what its CFE said (a receipt: what it
     // paid of the invoice).
     struct Hecho {
-        enum Clase { Factura, Nota, Recibo, Proforma } clase;
+        enum Clase { Factura, Nota, Recibo, Proforma, Resguardo } clase;
         int codigo; // a receipt's number
         QString tipo;
         CfeLeido cfe;
@@ -890,10 +1045,14 @@ protected:
         QList<int> facturas = {}; // a note over several invoices (factura -1): their keys
     };
     QList<Hecho> hechos_;
-    // The day of the seed's documents.
+    // The day of the seed's documents, and the time of day they bear.
     QDate dia_ = kFecha;
+    QTime hora_ = QTime(0, 0);
+    QDateTime momento() const { return QDateTime(dia_, hora_); }
 
     int recibos_ = 0;
+    // The currency catalogue once the euro has its ISO code.
+    std::unique_ptr<Tmonedas> conIso_;
     std::unique_ptr<Remito> remito;
     std::unique_ptr<tipo_doc> tiposDoc;
     std::unique_ptr<Resguardo> resguardo;
@@ -926,7 +1085,10 @@ TEST_P(GeneradosTest, GeneratedDocumentsShowTheSameAmountsInEveryListing)
         // the day shows them alone.
         hechos_.clear();
         dia_ = kFecha.addDays(1 + s);
+        // Entered in the course of the day, up to its last second.
+        hora_ = s % 3 == 0 ? QTime(23, 59, 59) : QTime(8 + s % 10, 7 * s % 60);
         ASSERT_TRUE(cambio->alta(dia_.startOfDay(), QStringLiteral("Compra"), 40.5));
+        ASSERT_TRUE(cambio->alta(dia_.startOfDay(), conIso_->doy_nombre(kEuro), 44.25));
         // The first few seeds print their CFEs too.
         const QString pdfs = tempDir() + QStringLiteral("/pdf%1").arg(s);
         sobre->DirPdf = s < 3 && QDir().mkpath(pdfs) ? pdfs : QString();
@@ -941,6 +1103,10 @@ TEST_P(GeneradosTest, GeneratedDocumentsShowTheSameAmountsInEveryListing)
                 return;
             if (moneda_al_aire(g, 40))
                 nota_de_dos(g);
+            if (HasFatalFailure())
+                return;
+            if (moneda_al_aire(g, 40))
+                resguardo_en_factura(g);
             if (HasFatalFailure())
                 return;
             cambios_del_dia(g);
