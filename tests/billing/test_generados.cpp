@@ -55,7 +55,7 @@ struct CfeLeido {
         QString cantidad, precio, descuento, monto;
         QStringList percibido; // each perception's value
     };
-    QString tipo, numero;
+    QString tipo, serie, numero;
     QList<Item> items;
     QHash<QString, QString> totales;
     Dinero total(const char *nombre) const { return dinero(totales.value(QLatin1String(nombre), QStringLiteral("0"))); }
@@ -85,6 +85,8 @@ CfeLeido leo_cfe(const QByteArray &sobre)
             c.items << CfeLeido::Item{};
         } else if (n == QLatin1String("TipoCFE") && c.tipo.isEmpty()) {
             c.tipo = x.readElementText();
+        } else if (n == QLatin1String("Serie") && c.serie.isEmpty()) {
+            c.serie = x.readElementText();
         } else if (n == QLatin1String("Nro") && c.numero.isEmpty()) {
             c.numero = x.readElementText();
         } else if (enTotales) {
@@ -612,6 +614,29 @@ protected:
         configuracion->cantidadPorImporte = porImporte;
     }
 
+    // The CAE range of series B of the type made the one in use (the range
+    // of series A inactive), or series A given back.
+    void serie_b(const QString &tipo, bool enUso)
+    {
+        if (filas(QStringLiteral("select id from DGI00005 where tipo_documento = '%1' and serie = 'B'").arg(tipo))
+                .isEmpty())
+            exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                      "desde, hasta, activo) values (%1, '9024100%2', 'B', 1, 100000, '%2', "
+                                      "'20240101', '20991231', 0)")
+                           .arg(300 + tipo.toInt() % 100)
+                           .arg(tipo));
+        exec(db(), QStringLiteral("update DGI00005 set activo = %1 where tipo_documento = '%2' and serie = 'A'")
+                       .arg(enUso ? 0 : 1)
+                       .arg(tipo));
+        exec(db(), QStringLiteral("update DGI00005 set activo = %1 where tipo_documento = '%2' and serie = 'B'")
+                       .arg(enUso ? 1 : 0)
+                       .arg(tipo));
+        // (the seed's PDF folder kept: reading the settings again resets it)
+        const QString pdfs = sobre->DirPdf;
+        config->cargo();
+        sobre->DirPdf = pdfs;
+    }
+
     // Another invoice of the client, and a note crediting lines of both.
     void nota_de_dos(std::mt19937 &g)
     {
@@ -633,9 +658,17 @@ protected:
             l->iva = l->ivaIndicador == 3;
             l->TasaIVA = l->ivaIndicador == 3 ? 22 : l->ivaIndicador == 2 ? 10 : 0;
         }
+        // Now and then the office's range of series A is used up and the
+        // second invoice takes a number of a new series B.
+        const bool otraSerie = moneda_al_aire(g, 50);
+        if (otraSerie)
+            serie_b(primera.tipo, true);
         ws->clearRequests();
         const factura::Grabacion grabada = f->salvo();
+        if (otraSerie)
+            serie_b(primera.tipo, false);
         ASSERT_TRUE(grabada.grabado) << grabada.error.toStdString() << " " << cuadros();
+        ASSERT_EQ(f->Serie, otraSerie ? QStringLiteral("B") : QStringLiteral("A"));
         CfeLeido cfe;
         const QStringList mal = reviso_enviado(cfe);
         ASSERT_TRUE(mal.isEmpty()) << mal.join(u'\n').toStdString();
@@ -687,6 +720,21 @@ protected:
         CfeLeido cn;
         const QStringList malNota = reviso_enviado(cn);
         ASSERT_TRUE(malNota.isEmpty()) << malNota.join(u'\n').toStdString();
+        // The note names each invoice by its own series and number.
+        const QString sobreNota = QString::fromUtf8(ws->last(Route::EDoc).envelopeBytes);
+        for (const Hecho &h : {primera, hechos_.constLast()}) {
+            static const QRegularExpression referencia(
+                QStringLiteral("<Referencia>.*?<Serie>(\\w+)</Serie>\\s*<NroCFERef>(\\d+)</NroCFERef>"),
+                QRegularExpression::DotMatchesEverythingOption);
+            QStringList nombradas;
+            for (auto m = referencia.globalMatch(sobreNota); m.hasNext();) {
+                const QRegularExpressionMatch r = m.next();
+                nombradas << r.captured(1) + r.captured(2);
+            }
+            EXPECT_TRUE(nombradas.contains(h.cfe.serie + QString::number(h.cfe.numero.toInt())))
+                << h.cfe.serie.toStdString() << h.cfe.numero.toStdString() << " not among the note's references:\n"
+                << sobreNota.toStdString();
+        }
         hechos_ << Hecho{
             Hecho::Nota,    n->codigo,       nota,  cn,         cn.total("MntPagar"), -1, primera.formaPago,
             primera.moneda, primera.cliente, false, acreditadas};
@@ -1019,7 +1067,7 @@ protected:
                 continue;
             const QStringList pdfs =
                 QDir(sobre->DirPdf)
-                    .entryList({h.cfe.tipo + QStringLiteral("*") +
+                    .entryList({h.cfe.tipo + h.cfe.serie +
                                 QStringLiteral("%1.pdf").arg(h.cfe.numero.toInt(), 10, 10, QLatin1Char('0'))});
             ASSERT_EQ(pdfs.size(), 1) << "PDF of " << h.tipo.toStdString() << " " << h.cfe.numero.toStdString();
             const QString texto = paginas_pdf(QDir(sobre->DirPdf).filePath(pdfs.first())).join(u'\n');
