@@ -26,8 +26,11 @@
 #include "billing/reportes.h"
 #include "billing/resguardo.h"
 #include "listings/asientos.h"
+#include "listings/comisiones.h"
 #include "listings/documentosemitidos.h"
 #include "listings/dgifacturas.h"
+#include "listings/incongruencias.h"
+#include "listings/inconsistencias.h"
 #include "listings/listadodgi.h"
 #include "listings/vencimientos.h"
 #include "masterdata/tipo_doc.h"
@@ -871,6 +874,7 @@ protected:
         QHash<QPair<int, int>, Dinero> cuenta;
         QStringList aVencer;
         QHash<int, QStringList> adeudadas;
+        QHash<int, Dinero> comisionable;
         for (const Hecho &h : std::as_const(hechos_)) {
             const bool entreFacturas = h.clase == Hecho::Resguardo && h.factura != 0;
             if (h.clase != Hecho::Factura && h.clase != Hecho::Proforma && !entreFacturas)
@@ -882,6 +886,10 @@ protected:
             if (h.clase != Hecho::Factura || h.anulado) {
                 EXPECT_EQ(fila, filas.cend())
                     << "a proforma, a withholding receipt or an annulled invoice owes nothing";
+                const QList<Reportes::Fila> porPagar = rep.filas_facturas_con_saldo(h.cliente, h.moneda);
+                EXPECT_TRUE(std::none_of(porPagar.cbegin(), porPagar.cend(),
+                                         [&](const Reportes::Fila &x) { return x.id.codigo == quint32(h.codigo); }))
+                    << "no receipt pays " << h.tipo.toStdString() << " " << h.codigo;
                 cuenta[{h.cliente, h.moneda}];
                 continue;
             }
@@ -893,6 +901,16 @@ protected:
                 credito = listado;
             }
             const Dinero saldo = h.importe - credito - pagado.value(h.codigo);
+            // What a receipt of it may earn commission on: its subtotal
+            // without VAT less what the notes took without VAT.
+            if (!enVarias.contains(h.codigo)) {
+                Dinero neto = dinero(fila->textos.at(8).trimmed());
+                for (const Hecho &n : std::as_const(hechos_))
+                    if (n.clase == Hecho::Nota && n.factura == h.codigo && !n.anulado)
+                        neto -= n.cfe.total("MntNoGrv") + n.cfe.total("MntNetoIvaTasaMin") +
+                                n.cfe.total("MntNetoIVATasaBasica") + n.cfe.total("MntExpoyAsim");
+                comisionable.insert(h.codigo, neto);
+            }
             EXPECT_EQ(saldo_de(h.codigo), saldo) << "stored balance of invoice " << h.codigo;
             const QStringList esperado{iva(h.cfe).texto(2), h.importe.texto(2), credito.texto(2),
                                        pagado.value(h.codigo).texto(2), saldo.texto(2)};
@@ -906,6 +924,14 @@ protected:
                 return x.id.codigo == quint32(h.codigo) && x.textos.value(13).trimmed() == saldo.texto(2);
             });
             EXPECT_EQ(debe, saldo > Dinero::de_texto("0.5")) << "owing " << saldo.texto(2).toStdString();
+            // Among those a receipt of the client may pay, with the balance
+            // the rule gives.
+            const QList<Reportes::Fila> porPagar = rep.filas_facturas_con_saldo(h.cliente, h.moneda);
+            const auto aPagar = std::find_if(porPagar.cbegin(), porPagar.cend(),
+                                             [&](const Reportes::Fila &x) { return x.id.codigo == quint32(h.codigo); });
+            EXPECT_EQ(aPagar == porPagar.cend() ? QString() : aPagar->textos.value(3).trimmed(),
+                      saldo.redondeado(2).es_cero() ? QString() : saldo.texto(2))
+                << "pending for a receipt, invoice " << h.codigo;
             if (h.formaPago == 1) {
                 cuenta[{h.cliente, h.moneda}] += saldo;
                 if (saldo >= Dinero::de_texto("0.01"))
@@ -934,6 +960,36 @@ protected:
             adeudadas[moneda].sort();
             EXPECT_EQ(vistas, adeudadas.value(moneda)) << "invoices with a balance in " << moneda;
         }
+        // The commissions on the day's receipts, of invoices of the company
+        // or of none.
+        for (const int moneda : {858, 840, kEuro}) {
+            QStringList ganadas, esperadas;
+            for (const FilaComision &c : CalculoComisiones(db(), db(), configuracion->cantidadPorImporte)
+                                             .calculo(dia_, dia_, QLatin1String(kEmpresa), moneda)
+                                             .filas)
+                ganadas << QStringLiteral("receipt %1 on %2: %3").arg(c.recibo).arg(c.factura).arg(c.importe.texto(2));
+            bool sabido = true;
+            for (const Hecho &h : std::as_const(hechos_)) {
+                if (h.clase != Hecho::Recibo || h.anulado || h.factura == 0 || h.moneda != moneda)
+                    continue;
+                sabido = sabido && comisionable.contains(h.factura);
+                const Dinero tope = std::max(Dinero(), comisionable.value(h.factura));
+                const Dinero importe = std::min(h.importe, tope);
+                const auto factura = std::find_if(hechos_.cbegin(), hechos_.cend(), [&](const Hecho &x) {
+                    return x.clase == Hecho::Factura && x.codigo == h.factura;
+                });
+                if (importe.signo() > 0)
+                    esperadas << QStringLiteral("receipt %1 on %2: %3")
+                                     .arg(h.codigo)
+                                     .arg(factura->cfe.numero.toInt())
+                                     .arg(importe.texto(2));
+            }
+            ganadas.sort();
+            esperadas.sort();
+            if (sabido) {
+                EXPECT_EQ(ganadas, esperadas) << "commissions in " << moneda;
+            }
+        }
         // The collections of the day: the live receipts, each currency's
         // apart.
         QHash<int, Dinero> cobrado;
@@ -959,6 +1015,14 @@ protected:
             estado.calcularSaldoFinal();
             EXPECT_EQ(estado.saldoFinal - estado.saldoInicial, c.value())
                 << "statement of client " << c.key().first << " in " << c.key().second;
+            // The next day starts where this one ended, whatever the time
+            // of day its documents bear.
+            feCuentaCorriente siguiente(db());
+            siguiente.vinculo(f.get(), &sobre->tipos());
+            siguiente.inicializar();
+            siguiente.cargo(dia_.addDays(1), dia_.addDays(1), c.key().first, c.key().second, false);
+            EXPECT_EQ(siguiente.saldoInicial, estado.saldoFinal)
+                << "opening balance of the next day, client " << c.key().first << " in " << c.key().second;
             // Its rows, as the screen, its spreadsheet and its preview show
             // them: each movement once with its amount, adding up to the
             // balance of the last.
@@ -1001,6 +1065,36 @@ protected:
                     << "debtors' balance of client " << c.key().first << " in " << c.key().second;
             }
         }
+
+        // The data checks find nothing wrong in what the program made: no
+        // stored balance other than the rule's, none below zero, no note
+        // whose total is not its lines', and each invoice's parts as the
+        // listings gave them.
+        TImpQuery q(db());
+        Incongruencias chequeo(q);
+        const Incongruencias::Saldos saldos = chequeo.clientes_con_saldos();
+        EXPECT_EQ(saldos.distintos, QStringList{}) << "balances other than the rule's";
+        EXPECT_EQ(saldos.negativos, QStringList{}) << "balances below zero";
+        QStringList notasDistintas;
+        for (const Incongruencias::CreditoDistinto &c : chequeo.creditos_con_total_distinto())
+            notasDistintas
+                << QStringLiteral("%1: %2, lines %3").arg(c.codigo).arg(c.total.texto(2), c.totalLineas.texto(2));
+        EXPECT_EQ(notasDistintas, QStringList{}) << "credit notes whose total is not their lines'";
+        for (auto c = cuenta.cbegin(); c != cuenta.cend(); ++c)
+            for (const FacturaInconsistente &x : busco_inconsistencias(q, c.key().first, c.key().second).facturas) {
+                const auto h = std::find_if(hechos_.cbegin(), hechos_.cend(), [&](const Hecho &h) {
+                    return h.codigo == x.codigo && h.clase == Hecho::Factura;
+                });
+                if (h == hechos_.cend())
+                    continue;
+                EXPECT_FALSE(x.difiere()) << "invoice " << x.codigo;
+                if (h->anulado)
+                    continue;
+                EXPECT_EQ(x.recibos, pagado.value(x.codigo)) << "paid on invoice " << x.codigo;
+                if (!enVarias.contains(x.codigo)) {
+                    EXPECT_EQ(x.notas, acreditado.value(x.codigo)) << "credited on invoice " << x.codigo;
+                }
+            }
 
         // The DGI listing and the accountant's entries: each numbered
         // document once, with its CFE's amount and VAT.
