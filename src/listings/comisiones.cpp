@@ -99,14 +99,19 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
                            "where f.codigo in (select factura from lineas)"),
         QStringLiteral("union all select 4, l.factura, 0, l.item, 0, null, l.importe, 0, '' from ") +
             tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
-            QStringLiteral(" n on n.codigo=l.numero where l.factura in (select factura from lineas) and "
+            QStringLiteral(" n on n.codigo=l.numero join ") + tablasdoc::facturas() +
+            QStringLiteral(" fn on fn.codigo=l.factura where l.factura in (select factura from lineas) and "
                            "(n.anulado is null or n.anulado<>1)"),
         // (a note that a live paper debit note of an older release charges
-        // again, naming it by its number, is left as charged)
+        // again, naming it by its number, is left as charged; notes of other
+        // types share numbers, so only a debit note of the invoice's client
+        // names it, as for its balance: any client's when the invoice has
+        // none)
         QStringLiteral("and not exists (select 1 from ") + tablasdoc::lineas_nota_debito() +
             QStringLiteral(" d join ") + tablasdoc::notas_debito() +
             QStringLiteral(" h on h.numero=d.numero where d.credito=n.numero and "
-                           "(h.anulado is null or h.anulado<>1))"),
+                           "(h.anulado is null or h.anulado<>1) and "
+                           "(fn.cod_cli is null or fn.cod_cli<1 or h.cliente=fn.cod_cli))"),
         QStringLiteral("order by 1, 3, 4")};
     QList<Linea> lineas;
     QHash<int, QList<Pago>> pagos;

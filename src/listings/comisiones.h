@@ -11,8 +11,8 @@
 //               then to the cent; less the lines of live credit notes on
 //               it, whatever their date, each to the cent as the balance
 //               counts them without VAT (what a note took back was never
-//               charged), but for a note a live paper debit note charges
-//               again;
+//               charged), but for a note a live paper debit note of the
+//               invoice's client charges again;
 //     pagado    what the lines of live receipts paid on the invoice before
 //               this one: receipts dated before this receipt's date, or on
 //               that day and numbered below it (a receipt dated back under

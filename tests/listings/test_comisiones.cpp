@@ -521,7 +521,9 @@ TEST_P(ComisionesListadosTest, OnTheSharedDocumentsOnlyTheLiveReceiptEarns)
 // 900. Once a last receipt pays the 598 it still owes, its receipts have
 // earned on those 900, never on the part the note credited, also when the
 // note is dated after them. An annulled note takes nothing back, nor does
-// one that a paper debit note of an older release charges again.
+// one that a paper debit note of an older release charges again; a debit
+// note of another client names another note of that number (notes of other
+// types share numbers), and this one still takes back.
 TEST_P(ComisionesListadosTest, WhatACreditNoteTookBackOfAnInvoiceEarnsNothing)
 {
     const int r3 = r2 + 1;
@@ -536,13 +538,14 @@ TEST_P(ComisionesListadosTest, WhatACreditNoteTookBackOfAnInvoiceEarnsNothing)
         const char *caso;
         int anulada;
         const char *fecha;
-        bool debitada;
+        int debitada; // the client of a paper debit note naming the note's number (0: none)
         const char *importe, *valor, *total;
     } casos[] = {
-        {"live note", 0, "2026-11-08", false, "400.00", "10.00", "22.50"},
-        {"live note dated after the receipts", 0, "2026-11-20", false, "400.00", "10.00", "22.50"},
-        {"annulled note", 1, "2026-11-08", false, "500.00", "12.50", "25.00"},
-        {"note charged again by a paper debit note", 0, "2026-11-08", true, "500.00", "12.50", "25.00"},
+        {"live note", 0, "2026-11-08", 0, "400.00", "10.00", "22.50"},
+        {"live note dated after the receipts", 0, "2026-11-20", 0, "400.00", "10.00", "22.50"},
+        {"annulled note", 1, "2026-11-08", 0, "500.00", "12.50", "25.00"},
+        {"note charged again by a paper debit note", 0, "2026-11-08", clienteA, "500.00", "12.50", "25.00"},
+        {"another client's paper debit note of that number", 0, "2026-11-08", clienteB, "400.00", "10.00", "22.50"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
@@ -551,7 +554,7 @@ TEST_P(ComisionesListadosTest, WhatACreditNoteTookBackOfAnInvoiceEarnsNothing)
         if (k.debitada) {
             exec(og->fact, "insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
                            "(900, '2026-11-09', " +
-                               QString::number(clienteA) + ", 858, 122, 0)");
+                               QString::number(k.debitada) + ", 858, 122, 0)");
             exec(og->fact, QStringLiteral("insert into TR000056 (numero, item, credito, iva, importe) "
                                           "select 900, 1, numero, 1, 100 from TR000051 where codigo = %1")
                                .arg(n1));
