@@ -9,19 +9,22 @@
 // receipts go out valid with what was stored. A second pass, each seed on a
 // day of its own at a time of day up to its last second, with a proforma, a
 // payment on account, annulled receipts, credit notes and invoices, a credit
-// note over two invoices, a withholding receipt made in the invoice form and
-// documents in euros mixed in, reads the day back through the
-// issued-documents listing and its totals (where a delivery note has no
-// row), the invoices with their balance, the invoices falling due and those
-// that owe, the collections, the statement and its rows, the debtors, the
-// DGI listing, the accountant's entries and, for the first few seeds, the
-// printed CFE: each shows what the CFE gave.
+// note over two invoices, a paper debit note charging a credit note again, a
+// withholding receipt made in the invoice form and documents in euros mixed
+// in, reads the day back through the issued-documents listing and its
+// totals (where a delivery note has no row), the invoices with their
+// balance, the invoices falling due and those that owe, the invoices a
+// receipt may pay, the data checks, the commissions, the collections, the
+// statement and its rows, the debtors, the DGI listing, the accountant's
+// entries and, for the first few seeds, the printed CFE: each shows what
+// the CFE gave.
 // ORV_SEMILLAS=n runs n seeds (from ORV_SEMILLA_DESDE) instead of the few
 // the suite keeps.
 #include "recibotest.h"
 
 #include "cfedocumentos.h"
 
+#include "billing/debito.h"
 #include "billing/remito.h"
 #include "billing/reportes.h"
 #include "billing/resguardo.h"
@@ -263,6 +266,7 @@ protected:
     }
     void TearDown() override
     {
+        debito_.reset();
         resguardo.reset();
         tiposDoc.reset();
         remito.reset();
@@ -743,6 +747,51 @@ protected:
             primera.moneda, primera.cliente, false, acreditadas};
     }
 
+    // A paper debit note charging again part of the seed's live credit
+    // note on one invoice, whose number no other note of the client has:
+    // untaxed, or at the basic rate when the note's first line was.
+    void debito_de_nota(std::mt19937 &g)
+    {
+        const auto nota = std::find_if(hechos_.cbegin(), hechos_.cend(), [](const Hecho &h) {
+            return h.clase == Hecho::Nota && !h.anulado && h.factura > 0;
+        });
+        if (nota == hechos_.cend())
+            return;
+        const int numero = nota->cfe.numero.toInt();
+        if (filas(QStringLiteral("select codigo from TR000051 where numero = %1 and cod_cli = %2")
+                      .arg(numero)
+                      .arg(nota->cliente))
+                .size() != 1)
+            return;
+        const QStringList primera =
+            filas(QStringLiteral("select ivaIndicador, TasaIVA, importe from TR000052 where numero = %1 order by item")
+                      .arg(nota->codigo));
+        if (primera.isEmpty())
+            return;
+        const QStringList campos = primera.first().split(u'|');
+        const bool gravada = campos.value(0).toInt() == 3 && campos.value(1).toDouble() == 22;
+        const Dinero neto = dinero(campos.value(2));
+        const Dinero importe = (neto * Dinero::de_double(al_azar(g, 0.01, 0.9, 2))).redondeado(2);
+        if (importe.signo() <= 0)
+            return;
+        if (!debito_) {
+            debito_ = std::make_unique<debito>(db());
+            debito_->vinculo({clientes.get(), conIso_.get(), f.get(), contadores.get(), cuentas.get(), estado.get()});
+        }
+        debito &d = *debito_;
+        d.bajo_items();
+        d.numero = 0;
+        d.cliente = nota->cliente;
+        d.moneda = nota->moneda;
+        d.fecha = momento();
+        d.alta_item(1, numero, gravada, importe.a_double(), QStringLiteral("Recargo"));
+        const Dinero total = d.subtotal() + (gravada ? d.iva() : Dinero());
+        d.total = total.a_double();
+        ASSERT_NO_THROW(d.salvo()) << cuadros();
+        hechos_ << Hecho{Hecho::Debito, d.numero,        QStringLiteral("D"), {},           total,
+                         nota->factura, nota->formaPago, nota->moneda,        nota->cliente};
+    }
+
     // What a clerk may do after: a payment on account, the seed's last
     // credit note and last receipt annulled, its invoice annulled when
     // nothing applies to it.
@@ -773,6 +822,10 @@ protected:
             ASSERT_TRUE(gn.grabado) << gn.avisos.join(u'|').toStdString();
             nota->anulado = true;
         }
+        if (moneda_al_aire(g, 30))
+            debito_de_nota(g);
+        if (HasFatalFailure())
+            return;
         auto ultimo =
             std::find_if(hechos_.rbegin(), hechos_.rend(), [](const Hecho &h) { return h.clase == Hecho::Recibo; });
         if (ultimo != hechos_.rend() && moneda_al_aire(g, 30)) {
@@ -803,6 +856,8 @@ protected:
                 acreditado[h.factura] += h.importe;
             else if (h.clase == Hecho::Recibo)
                 pagado[h.factura] += h.importe;
+            else if (h.clase == Hecho::Debito)
+                acreditado[h.factura] -= h.importe;
         // What a note over several invoices took from each is its share of
         // the note's VAT: read from the listing, the shares add up to the
         // note.
@@ -837,8 +892,10 @@ protected:
         for (const Hecho &h : std::as_const(hechos_)) {
             QStringList vistas;
             for (const emitidos::Fila &e : emitidas) {
-                const bool suya = h.clase == Hecho::Recibo ? e.datos.tipoLetra == u"R"
-                                  : h.clase == Hecho::Nota ? e.datos.tipoLetra == u"C"
+                // (a paper debit note is in no listing of issued documents)
+                const bool suya = h.clase == Hecho::Debito   ? false
+                                  : h.clase == Hecho::Recibo ? e.datos.tipoLetra == u"R"
+                                  : h.clase == Hecho::Nota   ? e.datos.tipoLetra == u"C"
                                   : h.clase == Hecho::Resguardo
                                       ? e.datos.tipoLetra == u"G" && e.datos.numero == h.cfe.numero.toInt()
                                       : e.datos.tipoLetra == u"F" || e.datos.tipoLetra == u"D";
@@ -847,13 +904,14 @@ protected:
                     ++reconocidas;
                 }
             }
-            EXPECT_EQ(vistas, h.anulado
+            EXPECT_EQ(vistas, h.anulado || h.clase == Hecho::Debito
                                   ? QStringList{}
                                   : QStringList{h.importe.texto(2) +
                                                 (h.clase == Hecho::Proforma ? QStringLiteral(" proforma") : QString())})
                 << "issued " << h.tipo.toStdString() << " " << h.codigo;
-            // (withholding receipts have no total of their own)
-            if (h.clase == Hecho::Resguardo)
+            // (withholding receipts and paper debit notes have no total of
+            // their own)
+            if (h.clase == Hecho::Resguardo || h.clase == Hecho::Debito)
                 continue;
             if (h.anulado)
                 continue;
@@ -905,10 +963,17 @@ protected:
             // without VAT less what the notes took without VAT.
             if (!enVarias.contains(h.codigo)) {
                 Dinero neto = dinero(fila->textos.at(8).trimmed());
+                // (a note a paper debit note charges again is none)
+                const auto debitada = [&](const Hecho &n) {
+                    return std::any_of(hechos_.cbegin(), hechos_.cend(), [&](const Hecho &d) {
+                        return d.clase == Hecho::Debito && d.factura == n.factura;
+                    });
+                };
                 for (const Hecho &n : std::as_const(hechos_))
-                    if (n.clase == Hecho::Nota && n.factura == h.codigo && !n.anulado)
+                    if (n.clase == Hecho::Nota && n.factura == h.codigo && !n.anulado && !debitada(n))
                         neto -= n.cfe.total("MntNoGrv") + n.cfe.total("MntNetoIvaTasaMin") +
-                                n.cfe.total("MntNetoIVATasaBasica") + n.cfe.total("MntExpoyAsim");
+                                n.cfe.total("MntNetoIVATasaBasica") + n.cfe.total("MntExpoyAsim") +
+                                n.cfe.total("MontoNF");
                 comisionable.insert(h.codigo, neto);
             }
             EXPECT_EQ(saldo_de(h.codigo), saldo) << "stored balance of invoice " << h.codigo;
@@ -1044,11 +1109,14 @@ protected:
             QStringList esperados;
             for (const Hecho &h : std::as_const(hechos_))
                 if (h.cliente == c.key().first && h.moneda == c.key().second && !h.anulado &&
-                    (h.clase == Hecho::Recibo || h.clase == Hecho::Factura || h.clase == Hecho::Nota) &&
-                    // (what pays or credits a cash sale is not the account's)
+                    (h.clase == Hecho::Recibo || h.clase == Hecho::Factura || h.clase == Hecho::Nota ||
+                     h.clase == Hecho::Debito) &&
+                    // (what pays, credits or charges again a cash sale is not
+                    // the account's)
                     (h.formaPago == 1 || (h.clase == Hecho::Recibo && h.factura == 0)))
-                    esperados << (h.clase == Hecho::Factura ? h.importe.texto(2) + QStringLiteral("/-")
-                                                            : QStringLiteral("-/") + h.importe.texto(2));
+                    esperados << (h.clase == Hecho::Factura || h.clase == Hecho::Debito
+                                      ? h.importe.texto(2) + QStringLiteral("/-")
+                                      : QStringLiteral("-/") + h.importe.texto(2));
             movimientos.sort();
             esperados.sort();
             EXPECT_EQ(movimientos, esperados) << "movements of client " << c.key().first << " in " << c.key().second;
@@ -1176,7 +1244,7 @@ protected:
     // A document the seed made and what its CFE said (a receipt: what it
     // paid of the invoice).
     struct Hecho {
-        enum Clase { Factura, Nota, Recibo, Proforma, Resguardo } clase;
+        enum Clase { Factura, Nota, Recibo, Proforma, Resguardo, Debito } clase;
         int codigo; // a receipt's number
         QString tipo;
         CfeLeido cfe;
@@ -1195,6 +1263,7 @@ protected:
     int recibos_ = 0;
     // The currency catalogue once the euro has its ISO code.
     std::unique_ptr<Tmonedas> conIso_;
+    std::unique_ptr<debito> debito_;
     std::unique_ptr<Remito> remito;
     std::unique_ptr<tipo_doc> tiposDoc;
     std::unique_ptr<Resguardo> resguardo;
