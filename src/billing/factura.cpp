@@ -576,16 +576,19 @@ factura::Grabacion factura::salvo()
         suelto_retomados(retomados);
         retomo_devueltos(devueltos);
     };
-    // A line at the basic or minimum rate keeps the rate of the invoice's
-    // date, the one its CFE and its total are made with, not the one it was
-    // made with (a copy of an older invoice, a date changed afterwards).
-    if (TipoCFE != QLatin1String("182") && v_.indicadores)
-        for (item_factura &l : *this)
-            if (l.ivaIndicador == 2 || l.ivaIndicador == 3)
-                l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
-    total = total_del_cfe().a_double();
     QList<int> soltados;
+    // From here on a failure takes back the CRTs given back above: reading
+    // the rates may fail too.
     try {
+        // A line at the basic or minimum rate keeps the rate of the invoice's
+        // date, the one its CFE and its total are made with, not the one it
+        // was made with (a copy of an older invoice, a date changed
+        // afterwards).
+        if (TipoCFE != QLatin1String("182") && v_.indicadores)
+            for (item_factura &l : *this)
+                if (l.ivaIndicador == 2 || l.ivaIndicador == 3)
+                    l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
+        total = total_del_cfe().a_double();
         salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara, soltados); });
     } catch (const SinNumero &) {
         deshago();

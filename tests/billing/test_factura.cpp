@@ -4,6 +4,7 @@
 // database as it was and the number free; loads give back what was saved
 // (references included); deletes take everything or nothing.
 #include "facturatest.h"
+#include "fallaensentencia.h"
 #include "qtprinters.h"
 
 #include "billing/gastos.h"
@@ -214,6 +215,72 @@ TEST_P(FacturaDocTest, FailureAtAnyStepLeavesTheDatabaseAsItWasAndTheNumberFree)
     EXPECT_EQ(todo(), guardado);
     EXPECT_EQ(f->numero, 1);
     EXPECT_DOUBLE_EQ(f->total, 1980.0);
+}
+
+// The database failing at each statement of a save in turn, as a new
+// invoice with CRTs is saved again and again from the same window: each
+// failure is told and leaves every stored row as it was (no number claimed,
+// no CRT flagged) with no transaction open; the save that works stores the
+// invoice once and whole.
+TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNextStoresItWhole)
+{
+    factura_de_crts();
+    const QStringList antes = todo();
+    const int fallos = fallo_cada_sentencia(
+        db(),
+        [&] {
+            const factura::Grabacion g = f->salvo();
+            return Intento{g.grabado, g.error};
+        },
+        [&] {
+            const QStringList despues = todo();
+            EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+            EXPECT_EQ(f->codigo, 0);
+            EXPECT_EQ(f->numero, 0);
+            EXPECT_EQ(f->crts.tomados(), (QList<int>{crt1, crt2}));
+        });
+    EXPECT_GT(fallos, 10);
+    const QString clave = QString::number(f->codigo), cli = QString::number(clienteRut);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(filas("select numero, serie, cod_cli, total, saldo, anulado from TR000043"),
+              QStringList{"1|A|" + cli + "|1980|1980|0"});
+    EXPECT_EQ(filas("select numero, item, concepto, importe from TR000044 order by item"),
+              (QStringList{clave + "|1|Flete internacional CRT UY123|1000",
+                           clave + "|2|Flete internacional CRT UY124|500", clave + "|3|Gastos de despacho|150"}));
+    EXPECT_EQ(filas("select tipo, codigo, orden, texto from TR000065"),
+              QStringList{"F|" + clave + "|0|Gracias por su preferencia."});
+    EXPECT_EQ(filas("select factura, cod_crt from TR000063 order by cod_crt"),
+              (QStringList{clave + "|" + QString::number(crt1), clave + "|" + QString::number(crt2)}));
+    EXPECT_EQ(filas("select tipo, numero, importe, documento from TR000045"), QStringList{"F|1|1980|" + clave});
+    EXPECT_EQ(filas("select TipoCFE, serie, numero, CodigoDoc from DGI00002"), QStringList{"111|A|1|" + clave});
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(facturado(crt2), 1);
+
+    // Saved again without the first CRT, the same way: it stays billed
+    // until the save that works gives it back.
+    ASSERT_TRUE(f->cargo(f->codigo));
+    saco_el_crt1(*f);
+    const QStringList guardada = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      const factura::Grabacion g = f->salvo();
+                      return Intento{g.grabado, g.error};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, guardada) << filas_cambiadas(guardada, despues);
+                      EXPECT_EQ(f->numero, 1);
+                  }),
+              10);
+    EXPECT_EQ(filas("select numero, item, concepto, importe from TR000044 order by item"),
+              (QStringList{clave + "|1|Flete internacional CRT UY124|500", clave + "|2|Gastos de despacho|150",
+                           clave + "|3|Gastos|10"}));
+    EXPECT_EQ(filas("select factura, cod_crt from TR000063"), QStringList{clave + "|" + QString::number(crt2)});
+    EXPECT_EQ(filas("select tipo, numero, importe from TR000045"), QStringList{"F|1|772.2"});
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 1);
+    EXPECT_EQ(facturado(crt1), 0);
+    EXPECT_EQ(facturado(crt2), 1);
 }
 
 // The database failing once the invoice is committed, while its CFE is
