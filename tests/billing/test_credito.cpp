@@ -6,6 +6,7 @@
 // has been credited; the numbering of a saved note; the paper debit-note
 // amounts and the lists.
 #include "creditotest.h"
+#include "fallaensentencia.h"
 #include "qtprinters.h"
 
 #include "efactura/tipos_doc_dgi.h"
@@ -147,6 +148,80 @@ TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalanc
     EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), -1));
     EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("112"), -1));
     EXPECT_FALSE(n->cargo(k + 100));
+}
+
+// The database failing at each statement of a save in turn, as the same
+// note is saved again and again from one window, new and then modified:
+// each failure is told and leaves every row as it was, no number claimed;
+// the save that works stores the note once and whole, with the balances.
+TEST_P(CreditoDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    nota_sobre_dos_facturas();
+    const auto recorro = [&] {
+        const QStringList antes = todo();
+        const int codigo = n->codigo, numero = n->numero;
+        EXPECT_GT(fallo_cada_sentencia(
+                      db(),
+                      [&] {
+                          const credito::Grabacion g = n->salvo();
+                          return Intento{g.grabado, g.avisos.join(u'\n')};
+                      },
+                      [&] {
+                          const QStringList despues = todo();
+                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                          EXPECT_EQ(n->codigo, codigo);
+                          EXPECT_EQ(n->numero, numero);
+                      }),
+                  5);
+    };
+    recorro();
+    const QString clave = QString::number(n->codigo), fa = QString::number(a), fb = QString::number(b);
+    EXPECT_EQ(n->numero, 1);
+    EXPECT_EQ(filas("select numero, serie, total, anulado from TR000051"), QStringList{"1|A|1830|0"});
+    EXPECT_EQ(filas("select numero, item, factura, importe from TR000052 order by item"),
+              (QStringList{clave + "|0|" + fa + "|400", clave + "|1|" + fa + "|100", clave + "|2|" + fb + "|1000"}));
+    EXPECT_EQ(filas("select codigo, texto from TR000065 where tipo = 'C'"),
+              QStringList{clave + "|Bonificacion acordada."});
+    EXPECT_EQ(filas("select TipoCFE, numero, CodigoDoc from DGI00002 where TipoDoc = 'C'"),
+              QStringList{"112|1|" + clave});
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1220"));
+
+    ASSERT_TRUE(n->cargo(n->codigo));
+    n->items.Delete(2);
+    n->adenda << QStringLiteral("Orden 56");
+    recorro();
+    EXPECT_EQ(filas("select numero, item, factura, importe from TR000052 order by item"),
+              (QStringList{clave + "|0|" + fa + "|400", clave + "|1|" + fa + "|100"}));
+    EXPECT_EQ(filas("select texto from TR000065 where tipo = 'C' order by orden"),
+              (QStringList{"Bonificacion acordada.", "Orden 56"}));
+    EXPECT_EQ(cuenta("select count(*) from DGI00002 where TipoDoc = 'C'"), 1);
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+
+    // Annulled, and then deleted, the same way.
+    n->anulado = 1;
+    n->total = 0;
+    recorro();
+    EXPECT_EQ(filas("select numero, anulado from TR000051"), QStringList{"1|1"});
+    EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+    const QStringList antes = todo();
+    const int codigo = n->codigo;
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      const QString no = n->eliminar(codigo);
+                      return Intento{no.isEmpty(), no};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                  }),
+              3);
+    EXPECT_EQ(cuenta("select count(*) from TR000051"), 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000052"), 0);
+    EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
 }
 
 // The claim's register row holds the lock other workstations wait on until

@@ -5,6 +5,7 @@
 // loaded, deleted whole; a save that fails leaves nothing; its totals and
 // its paper print.
 #include "creditotest.h"
+#include "fallaensentencia.h"
 
 #include "billing/debito.h"
 #include "billing/numeros.h"
@@ -254,6 +255,36 @@ TEST_P(DebitoTest, ASaveThatFailsLeavesNothing)
     EXPECT_THROW(d->salvo(), EOrvError);
     EXPECT_EQ(d->numero, 0);
     EXPECT_EQ(todo(), antes);
+}
+
+// The database failing at each statement of a save in turn, as the same
+// note is saved again and again from one window: each failure is told and
+// leaves every row and the counter as they were; the save that works stores
+// the note once and whole under the next number.
+TEST_P(DebitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    const int nota = credito_guardado();
+    nuevo_debito(61);
+    d->alta_item(1, nota, true, 50, QStringLiteral("Debito de bonificacion"));
+    const QStringList antes = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      d->salvo();
+                      return Intento{true, QString()};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      EXPECT_EQ(d->numero, 0);
+                  }),
+              5);
+    EXPECT_EQ(d->numero, 1);
+    EXPECT_EQ(filas("select numero, total from TR000055"), QStringList{"1|61"});
+    EXPECT_EQ(filas("select numero, item, credito, importe from TR000056"), QStringList{"1|1|1|50"});
+    EXPECT_EQ(filas("select numero, documento, importe from TR000045 where tipo = 'D'"), QStringList{"1|1|61"});
+    EXPECT_EQ(filas("select tipo, numero from TR000050 order by tipo"), QStringList{"F|2"});
+    EXPECT_EQ(saldo(factura), QStringLiteral("1159"));
 }
 
 TEST_P(DebitoTest, PaperPrintFillsTheTemplate)

@@ -283,6 +283,65 @@ TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNe
     EXPECT_EQ(facturado(crt2), 1);
 }
 
+// The database failing at each statement of numbering a proforma, annulling
+// an invoice or deleting a proforma, tried again and again from one window:
+// each failure is told and leaves every row as it was (no number claimed,
+// the CRTs as they were); the try that works does it once.
+TEST_P(FacturaDocTest, NumberingAnnullingOrDeletingFailingAtAnyStatementLeavesEveryRowAndTheNextDoesIt)
+{
+    // A proforma deleted; another numbered, and then annulled.
+    enum Que { Eliminar, Numerar, Anular };
+    int k = 0;
+    for (const Que que : {Eliminar, Numerar, Anular}) {
+        SCOPED_TRACE(int(que));
+        if (que != Anular) {
+            k = proforma_del_crt1();
+            ASSERT_TRUE(f->cargo(k));
+        }
+        ws->clearRequests();
+        const QStringList antes = todo();
+        EXPECT_GT(fallo_cada_sentencia(
+                      db(),
+                      [&] {
+                          if (que == Numerar) {
+                              int nro = 0;
+                              f->ultimoEnvio = {};
+                              const bool hecho = f->numerar(nro);
+                              return Intento{hecho, hecho ? f->ultimoEnvio.errores.join(u'\n')
+                                                          : QStringLiteral("No se numeró")};
+                          }
+                          const QString no = que == Anular ? f->anular(k) : f->eliminar(k);
+                          return Intento{no.isEmpty(), no};
+                      },
+                      [&] {
+                          const QStringList despues = todo();
+                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                          EXPECT_EQ(f->numero, que == Anular ? 1 : 0);
+                          EXPECT_EQ(f->anulada, 0);
+                      }),
+                  3);
+        switch (que) {
+        case Numerar:
+            EXPECT_EQ(f->numero, 1);
+            EXPECT_EQ(filas("select numero, total, saldo from TR000043"), QStringList{"1|1220|1220"});
+            EXPECT_EQ(filas("select numero, importe from TR000045"), QStringList{"1|1220"});
+            EXPECT_EQ(filas("select numero, CodigoDoc from DGI00002"), QStringList{"1|" + QString::number(k)});
+            EXPECT_EQ(facturado(crt1), 1);
+            break;
+        case Anular:
+            EXPECT_EQ(filas("select numero, anulado from TR000043"), QStringList{"1|1"});
+            EXPECT_EQ(cuenta("select count(*) from TR000045"), 0);
+            EXPECT_EQ(facturado(crt1), 0);
+            break;
+        case Eliminar:
+            for (const char *t : {"TR000043", "TR000044", "TR000063", "DGI00002"})
+                EXPECT_EQ(cuenta(QStringLiteral("select count(*) from ") + QLatin1String(t)), 0) << t;
+            EXPECT_EQ(facturado(crt1), 0);
+            break;
+        }
+    }
+}
+
 // The database failing once the invoice is committed, while its CFE is
 // being made: the invoice stays saved and numbered, and the save tells that
 // its CFE did not leave (to be sent again) instead of raising as if nothing

@@ -8,6 +8,7 @@
 // invoice's balance when saved is refused whole; the amounts applied to an
 // invoice, the lists, the instruments, the payment methods and the
 // commission rates.
+#include "fallaensentencia.h"
 #include "recibotest.h"
 
 #include "billing/comision.h"
@@ -176,6 +177,71 @@ TEST_P(ReciboDocTest, AFailedSaveLeavesEveryRowAndTheCounterAsTheyWere)
     r->lineas.Delete(0);
     pagos->Delete(0);
     falla_en_cada_paso();
+}
+
+// The database failing at each statement of a save in turn, as the same
+// receipt is saved again and again from one window, new and then modified:
+// each failure is told and leaves every row and the counter as they were;
+// the save that works stores the receipt once and whole.
+TEST_P(ReciboDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    recibo_sobre_dos_facturas();
+    const auto salvo = [this] {
+        const recibo::Grabacion g = r->salvo();
+        return Intento{g.grabado, g.aviso};
+    };
+    const auto recorro = [&] {
+        const QStringList antes = todo();
+        EXPECT_GT(fallo_cada_sentencia(db(), salvo,
+                                       [&] {
+                                           const QStringList despues = todo();
+                                           EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                                       }),
+                  5);
+    };
+    recorro();
+    const QString fa = QString::number(a), fb = QString::number(b);
+    EXPECT_EQ(filas("select numero, total, anulado from TR000046"), QStringList{"1|1800|0"});
+    EXPECT_EQ(filas("select numero, item, factura, importe from TR000047 order by item"),
+              (QStringList{"1|1|" + fa + "|500", "1|2|" + fb + "|1000", "1|3|0|300"}));
+    EXPECT_EQ(filas("select recibo, documento, importe from C0000016 order by codigo"),
+              (QStringList{"1|CHEQUE DIFERIDO|1000", "1|EFECTIVO|800"}));
+    EXPECT_EQ(filas("select codigo, saldo from TR000043 order by codigo"), (QStringList{fa + "|720", fb + "|1440"}));
+    EXPECT_EQ(nuevo_contador(), 2);
+
+    ASSERT_TRUE(r->cargo(1));
+    ASSERT_TRUE(pagos->cargo_pagos(1));
+    r->lineas.Delete(0);
+    pagos->Delete(0);
+    recorro();
+    EXPECT_EQ(filas("select numero, item, factura, importe from TR000047 order by item"),
+              (QStringList{"1|1|" + fb + "|1000", "1|2|0|300"}));
+    EXPECT_EQ(filas("select recibo, documento, importe from C0000016 order by codigo"), QStringList{"1|EFECTIVO|800"});
+    EXPECT_EQ(filas("select codigo, saldo from TR000043 order by codigo"), (QStringList{fa + "|1220", fb + "|1440"}));
+    EXPECT_EQ(nuevo_contador(), 2);
+
+    // Annulled, and then deleted, the same way.
+    r->anulado = 1;
+    recorro();
+    EXPECT_EQ(filas("select numero, anulado from TR000046"), QStringList{"1|1"});
+    EXPECT_EQ(filas("select codigo, saldo from TR000043 order by codigo"), (QStringList{fa + "|1220", fb + "|2440"}));
+    r->anulado = 0;
+    recorro();
+    EXPECT_EQ(filas("select codigo, saldo from TR000043 order by codigo"), (QStringList{fa + "|1220", fb + "|1440"}));
+    const QStringList antes = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      return Intento{r->eliminar(1), QStringLiteral("no eliminado")};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                  }),
+              3);
+    for (const char *t : {"TR000046", "TR000047", "C0000016", "TR000045 where tipo = 'R'"})
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+    EXPECT_EQ(filas("select codigo, saldo from TR000043 order by codigo"), (QStringList{fa + "|1220", fb + "|2440"}));
 }
 
 // The forms check what a receipt pays or a note credits against the

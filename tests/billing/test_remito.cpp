@@ -6,6 +6,7 @@
 // type; the addenda cut at blanks; what a refused note leaves (nothing).
 // The delivery-note form and its line dialog, and the batch sending that
 // finds every series.
+#include "fallaensentencia.h"
 #include "cfedocumentos.h"
 #include "facturatest.h"
 
@@ -207,6 +208,39 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
 
 // The claim's register row holds the lock other workstations wait on until
 // the commit: the note's lines and addenda are written before it.
+// The database failing at each statement of a save in turn, as the same
+// note is saved again and again from one window: each failure is told and
+// leaves every row as it was, no number claimed; the save that works stores
+// the note once and whole.
+TEST_P(RemitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    nuevo(clienteRut);
+    r->adenda = QStringList{QStringLiteral("Entregar en deposito 3")};
+    const QStringList antes = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      r->ultimoEnvio = {};
+                      const bool grabado = r->salvo();
+                      return Intento{grabado, r->ultimoEnvio.errores.join(u'\n')};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      EXPECT_EQ(r->codigo, 0);
+                      EXPECT_EQ(r->numero, 0);
+                  }),
+              5);
+    const QString clave = QString::number(r->codigo);
+    EXPECT_EQ(r->numero, 1);
+    EXPECT_EQ(filas("select codigo, nro, serie from REMIT001"), QStringList{clave + "|1|A"});
+    EXPECT_EQ(filas("select codigo, orden, detalle from REMIT002 order by orden"),
+              (QStringList{clave + "|0|PALLETS DE MADERA", clave + "|1|CAJAS DE REPUESTOS"}));
+    EXPECT_EQ(filas("select codigo, texto from REMIT003"), QStringList{clave + "|Entregar en deposito 3"});
+    EXPECT_EQ(filas("select TipoCFE, numero, CodigoDoc from DGI00002 where TipoDoc = 'M'"),
+              QStringList{"181|1|" + clave});
+}
+
 TEST_P(RemitoTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
 {
     nuevo(clienteRut);

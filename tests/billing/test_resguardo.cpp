@@ -3,6 +3,7 @@
 // posted as the e-Resguardo 182, refused whole when no number can be had,
 // its references, its look-ups and listing, the provider XML and the
 // completion of tables of older sites.
+#include "fallaensentencia.h"
 #include "facturatest.h"
 
 #include "formularios.h"
@@ -167,6 +168,39 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     ASSERT_TRUE(r->salvo(true));
     EXPECT_EQ(r->Codigo, 2);
     EXPECT_EQ(r->Nro, 2);
+}
+
+// The database failing at each statement of a save in turn, as the same
+// receipt is saved again and again from one window: each failure is told
+// and leaves every row as it was, no number claimed; the save that works
+// stores the receipt once and whole.
+TEST_P(ResguardoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    linea(QString(), 0, 0, 30);
+    r->Adenda = {QStringLiteral("Retenido sobre factura A 15")};
+    const QStringList antes = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      r->ultimoEnvio = {};
+                      const Resguardo::Grabacion g = r->salvo(true);
+                      return Intento{g.grabado, (g.avisos + r->ultimoEnvio.errores).join(u'\n')};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      EXPECT_EQ(r->Codigo, 0);
+                      EXPECT_EQ(r->Nro, 0);
+                  }),
+              5);
+    EXPECT_EQ(r->Nro, 1);
+    EXPECT_EQ(filas("select codigo, Serie, Nro, total from resg0001"), QStringList{"1|A|1|150"});
+    EXPECT_EQ(filas("select codigo, orden, CodDGI, importe from resg0002 order by orden"),
+              (QStringList{"1|0|2183-001|120", "1|1||30"}));
+    EXPECT_EQ(filas("select codigo, texto from resg0004"), QStringList{"1|Retenido sobre factura A 15"});
+    EXPECT_EQ(filas("select TipoDoc, CodigoDoc, numero from DGI00002"), QStringList{"G|1|1"});
 }
 
 // An addenda line longer than what a row holds, typed when the receipt is

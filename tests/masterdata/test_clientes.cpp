@@ -2,6 +2,7 @@
 // Clients: master, billing and freight data on both engines, document types,
 // the receiver check, adenda lines and the migration of freight clients.
 #include "arnes.h"
+#include "fallaensentencia.h"
 #include "masterdata/clientes.h"
 #include "masterdata/paises.h"
 #include "scripteddialogs.h"
@@ -194,6 +195,42 @@ TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
     EXPECT_TRUE(c.validar_datos_dgi(anoto));
     EXPECT_EQ(avisos.size(), 1);
     EXPECT_TRUE(dialogos.messages.isEmpty());
+}
+
+// The database failing at each statement of a client's save in turn, new
+// and then changed, as "Aceptar" is pressed again and again: each failure
+// is told and leaves every row as it was (a new client's code given back);
+// the save that works stores master, billing, freight and adenda rows once.
+TEST_P(ClientesTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWhole)
+{
+    clientes c(db(), db());
+    lleno(c, "Importadora del Este", 2, 2);
+    c.setAdenda("Entregar de 8 a 12");
+    for (const char *cambio : {"nuevo", "cambiado"}) {
+        SCOPED_TRACE(cambio);
+        const QStringList antes = todas_las_filas(db());
+        const int codigo = c.Codigo;
+        EXPECT_GT(fallo_cada_sentencia(
+                      db(),
+                      [&] {
+                          return Intento{c.salvo(true), QStringLiteral("No se pudo guardar el cliente")};
+                      },
+                      [&] {
+                          const QStringList despues = todas_las_filas(db());
+                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                          EXPECT_EQ(c.Codigo, codigo);
+                      }),
+                  3);
+        const QString k = QString::number(c.Codigo);
+        EXPECT_EQ(filas_sql(db(), "select codigo, nombre, diasCredito from iclientes"),
+                  QStringList{k + "|" + c.Nombre + "|45"});
+        EXPECT_EQ(filas_sql(db(), "select codigo, nombre, CIUNOM from TR600001"),
+                  QStringList{k + "|" + c.Nombre + "|MONTEVIDEO"});
+        EXPECT_EQ(filas_sql(db(), "select codigo, texto from iclientesAdendas"), QStringList{k + "|" + c.Adenda()});
+        c.Nombre = "Importadora del Oeste";
+        c.diasCredito = 45;
+        c.setAdenda("Entregar de 14 a 18");
+    }
 }
 
 TEST_P(ClientesTest, AdendaIsKeptIn240CharacterLines)
