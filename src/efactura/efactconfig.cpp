@@ -145,17 +145,27 @@ QStringList efactConfig::series_caes() const
 
 void efactConfig::cargo()
 {
-    inicializar();
     TImpQuery &q = *cons;
+    // Everything is read before anything held is replaced: a sending reloads
+    // the settings, and a read the database fails there must leave them as
+    // they were, not emptied for every later document of this workstation.
+    // The row's read fails before it sets any of them.
+    TCaes caes;
+    TAdendas adendas;
+    caes.cargo(q);
+    adendas.cargo(q);
     if (cargo_fila(q,
                    {tablas::DGI00004,
                     campos() << Campo("sizeCmBase", sizeCmBase) << Campo("sizeCmPixelBase", sizeCmPixelBase)},
                    {})) {
         if (rut == QLatin1String("0"))
             rut.clear();
-        Caes.cargo(q);
-        Adendas.cargo(q);
+        Caes.copio_items(caes);
+        Caes.rechazos = caes.rechazos;
+        Adendas.copio_items(adendas);
         host = efact_direccion_base();
+    } else {
+        inicializar();
     }
     q.Close();
     Mail.Silence = leo_reg_bool(kSilenceMail);

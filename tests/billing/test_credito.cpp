@@ -222,6 +222,29 @@ TEST_P(CreditoDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresI
     EXPECT_EQ(cuenta("select count(*) from TR000052"), 0);
     EXPECT_EQ(saldo(a), QStringLiteral("1830"));
     EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+
+    // A note stored without a number numbered the same way.
+    nota_sin_numero(a, 1, "100", "122");
+    ASSERT_TRUE(n->cargo(40));
+    const QStringList sinNumero = todo();
+    int nro = 0;
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      n->ultimoEnvio = {};
+                      const bool hecho = n->numerar(nro);
+                      return Intento{hecho, hecho ? n->ultimoEnvio.errores.join(u'\n') : QStringLiteral("No")};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, sinNumero) << filas_cambiadas(sinNumero, despues);
+                      EXPECT_EQ(n->numero, 0);
+                  }),
+              3);
+    EXPECT_EQ(nro, 2);
+    EXPECT_EQ(filas("select codigo, numero from TR000051"), QStringList{"40|2"});
+    EXPECT_EQ(filas("select numero, CodigoDoc from DGI00002 where TipoDoc = 'C' order by numero"),
+              (QStringList{"1|0", "2|40"}));
 }
 
 // The claim's register row holds the lock other workstations wait on until

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactdbtest.h"
+#include "fallaensentencia.h"
 #include "scripteddialogs.h"
 
 #include "common/error.h"
@@ -102,6 +103,43 @@ TEST_P(EfactConfigTest, RowMissingLateColumnsIsUpgraded)
     EXPECT_EQ(filas("select sizeCmBase, sizeCmPixelBase from DGI00004").size(), 1);
     EXPECT_DOUBLE_EQ(scalar(db(), "select sizeCmBase from DGI00004").toDouble(), 7.12);
     EXPECT_DOUBLE_EQ(scalar(db(), "select sizeCmPixelBase from DGI00004").toDouble(), 269.12616);
+}
+
+// A sending reloads the settings: the database failing at any statement of
+// that reload keeps the settings held (issuer, CAE ranges, addenda rules)
+// as they were, so that the next document is not refused for an empty
+// issuer; the reload that works reads what is stored.
+TEST_P(EfactConfigTest, AReloadFailingAtAnyStatementKeepsTheSettingsHeld)
+{
+    Tipos_Doc_DGI tipos(db());
+    efactConfig cfg(db(), &tipos);
+    cfg.rut = "211234560019";
+    cfg.nombre = "ORVELINA SA";
+    cfg.Ambiente = 1;
+    *cfg.Caes.add() = TCae{0, "90110000017", "A", 1, 500, "111", "20240101", "20251231", 1};
+    cfg.Adendas.add()->texto = QStringList{"Gracias"};
+    cfg.salvo_en_base();
+    cfg.cargo();
+    exec(db(), "update DGI00004 set nombre = 'ORVELINA SAU' where 1=1");
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      cfg.cargo();
+                      return Intento{true, QString()};
+                  },
+                  [&] {
+                      EXPECT_EQ(cfg.rut, "211234560019");
+                      EXPECT_EQ(cfg.nombre, "ORVELINA SA");
+                      EXPECT_EQ(cfg.Ambiente, 1);
+                      EXPECT_EQ(cfg.Caes.Count(), 1);
+                      EXPECT_EQ(cfg.Adendas.Count(), 1);
+                  }),
+              2);
+    EXPECT_EQ(cfg.nombre, "ORVELINA SAU");
+    EXPECT_EQ(cfg.rut, "211234560019");
+    EXPECT_EQ(cfg.Caes.Count(), 1);
+    ASSERT_EQ(cfg.Adendas.Count(), 1);
+    EXPECT_EQ(cfg.Adendas.get_item(0)->texto, QStringList{"Gracias"});
 }
 
 TEST_P(EfactConfigTest, SavedAndReloaded)
