@@ -285,6 +285,22 @@ TEST_P(DebitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWho
     EXPECT_EQ(filas("select numero, documento, importe from TR000045 where tipo = 'D'"), QStringList{"1|1|61"});
     EXPECT_EQ(filas("select tipo, numero from TR000050 order by tipo"), QStringList{"F|2"});
     EXPECT_EQ(saldo(factura), QStringLiteral("1159"));
+
+    // Deleted the same way.
+    const QStringList guardada = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      return Intento{d->eliminar(1), QStringLiteral("no eliminada")};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, guardada) << filas_cambiadas(guardada, despues);
+                  }),
+              3);
+    for (const char *t : {"TR000055", "TR000056", "TR000045 where tipo = 'D'"})
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+    EXPECT_EQ(saldo(factura), QStringLiteral("1098"));
 }
 
 TEST_P(DebitoTest, PaperPrintFillsTheTemplate)

@@ -283,6 +283,37 @@ TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNe
     EXPECT_EQ(facturado(crt2), 1);
 }
 
+// A stored proforma saved as an invoice, with the database failing at each
+// statement in turn: each failure is told and leaves it a proforma with no
+// number claimed; the save that works numbers it once.
+TEST_P(FacturaDocTest, AProformaSavedAsAnInvoiceFailingAtAnyStatementStaysAProformaUntilTheSaveWorks)
+{
+    const int k = proforma_del_crt1();
+    ASSERT_TRUE(f->cargo(k));
+    f->proforma = false;
+    const QStringList antes = todo();
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      const factura::Grabacion g = f->salvo();
+                      return Intento{g.grabado, g.error};
+                  },
+                  [&] {
+                      const QStringList despues = todo();
+                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      EXPECT_EQ(f->codigo, k);
+                      EXPECT_EQ(f->numero, 0);
+                  }),
+              10);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(filas("select codigo, numero, total, saldo from TR000043"),
+              QStringList{QString::number(k) + "|1|1220|1220"});
+    EXPECT_EQ(filas("select numero, importe, documento from TR000045"), QStringList{"1|1220|" + QString::number(k)});
+    EXPECT_EQ(filas("select numero, CodigoDoc from DGI00002"), QStringList{"1|" + QString::number(k)});
+    EXPECT_EQ(cuenta("select count(*) from TR000044"), 1);
+    EXPECT_EQ(facturado(crt1), 1);
+}
+
 // The database failing at each statement of numbering a proforma, annulling
 // an invoice or deleting a proforma, tried again and again from one window:
 // each failure is told and leaves every row as it was (no number claimed,
@@ -295,7 +326,30 @@ TEST_P(FacturaDocTest, NumberingAnnullingOrDeletingFailingAtAnyStatementLeavesEv
     for (const Que que : {Eliminar, Numerar, Anular}) {
         SCOPED_TRACE(int(que));
         if (que != Anular) {
-            k = proforma_del_crt1();
+            // The proforma's own save fails at each statement first.
+            nueva(QStringLiteral("111"), clienteRut);
+            f->proforma = true;
+            ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+            linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+            const QStringList vacia = todo();
+            EXPECT_GT(fallo_cada_sentencia(
+                          db(),
+                          [&] {
+                              const factura::Grabacion g = f->salvo();
+                              return Intento{g.grabado, g.error};
+                          },
+                          [&] {
+                              const QStringList despues = todo();
+                              EXPECT_EQ(despues, vacia) << filas_cambiadas(vacia, despues);
+                              EXPECT_EQ(f->codigo, 0);
+                              EXPECT_EQ(f->crts.tomados(), QList<int>{crt1});
+                          }),
+                      5);
+            k = f->codigo;
+            EXPECT_EQ(filas("select codigo, numero, total from TR000043"), QStringList{QString::number(k) + "|0|1220"});
+            EXPECT_EQ(cuenta("select count(*) from TR000044"), 1);
+            EXPECT_EQ(cuenta("select count(*) from DGI00002"), 0);
+            EXPECT_EQ(facturado(crt1), 1);
             ASSERT_TRUE(f->cargo(k));
         }
         ws->clearRequests();

@@ -4,6 +4,7 @@
 // their current-account movements; documents that carry a code, and the
 // other kinds, untouched; a failure leaves every table as it was), the
 // checks of "Saldos / Montos", and the screen that runs them.
+#include "fallaensentencia.h"
 #include "documentoscontrol.h"
 #include "documentoslistados.h"
 
@@ -119,6 +120,39 @@ TEST_P(IncongruenciasTest, AFailedMoveLeavesEveryTableAsItWas)
                          EOrvError);
             EXPECT_EQ(clientes_guardados(), antes);
         }
+}
+
+// "Asociar a otro cliente" with the database failing at each statement in
+// turn, for each kind: each failure is told and leaves every row as it was;
+// the try that works moves the documents once.
+TEST_P(IncongruenciasTest, AMoveFailingAtAnyStatementLeavesEveryRowAndTheNextMovesThem)
+{
+    prepara();
+    TImpQuery q(og->fact);
+    Incongruencias datos(q);
+    const struct {
+        ClaseSinCliente clase;
+        int movidos;
+    } casos[] = {{ClaseSinCliente::Facturas, 2}, {ClaseSinCliente::Recibos, 1}, {ClaseSinCliente::Creditos, 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(int(c.clase));
+        const QStringList antes = todas_las_filas(db());
+        int movidos = 0;
+        EXPECT_GT(fallo_cada_sentencia(
+                      og->fact,
+                      [&] {
+                          movidos = datos.asocio(c.clase, QStringLiteral("TRANSPORTES SUR"), cliente(),
+                                                 QStringLiteral("OTRO"));
+                          return Intento{true, QString()};
+                      },
+                      [&] {
+                          const QStringList despues = todas_las_filas(db());
+                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      }),
+                  1);
+        EXPECT_EQ(movidos, c.movidos);
+        EXPECT_FALSE(datos.nombres_sin_codigo(c.clase).contains(QStringLiteral("TRANSPORTES SUR")));
+    }
 }
 
 // Another workstation saves a document of the name: it has locked the
