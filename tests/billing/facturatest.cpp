@@ -237,3 +237,9 @@ QStringList FacturaTest::todo()
     filas.sort();
     return filas;
 }
+
+void FacturaTest::nada_cambio(const QStringList &antes)
+{
+    const QStringList despues = todo();
+    EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+}

@@ -47,6 +47,9 @@ protected:
     // Every row of every table of the database, each as "TABLE: a|b|c",
     // sorted: equal before and after means nothing changed.
     QStringList todo();
+    // Every row as it was in antes (a todo() taken before), naming the rows
+    // that changed when not.
+    void nada_cambio(const QStringList &antes);
     // The text of every box shown, for failure messages.
     std::string cuadros() const { return dialogos->allTexts().join(QStringLiteral(" | ")).toStdString(); }
 

@@ -167,8 +167,7 @@ TEST_P(CreditoDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresI
                           return Intento{g.grabado, g.avisos.join(u'\n')};
                       },
                       [&] {
-                          const QStringList despues = todo();
-                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                          nada_cambio(antes);
                           EXPECT_EQ(n->codigo, codigo);
                           EXPECT_EQ(n->numero, numero);
                       }),
@@ -213,10 +212,7 @@ TEST_P(CreditoDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresI
                       const QString no = n->eliminar(codigo);
                       return Intento{no.isEmpty(), no};
                   },
-                  [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
-                  }),
+                  [&] { nada_cambio(antes); }),
               3);
     EXPECT_EQ(cuenta("select count(*) from TR000051"), 0);
     EXPECT_EQ(cuenta("select count(*) from TR000052"), 0);
@@ -236,8 +232,7 @@ TEST_P(CreditoDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresI
                       return Intento{hecho, hecho ? n->ultimoEnvio.errores.join(u'\n') : QStringLiteral("No")};
                   },
                   [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, sinNumero) << filas_cambiadas(sinNumero, despues);
+                      nada_cambio(sinNumero);
                       EXPECT_EQ(n->numero, 0);
                   }),
               3);

@@ -274,8 +274,7 @@ TEST_P(DebitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWho
                       return Intento{true, QString()};
                   },
                   [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      nada_cambio(antes);
                       EXPECT_EQ(d->numero, 0);
                   }),
               5);
@@ -293,10 +292,7 @@ TEST_P(DebitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWho
                   [&] {
                       return Intento{d->eliminar(1), QStringLiteral("no eliminada")};
                   },
-                  [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, guardada) << filas_cambiadas(guardada, despues);
-                  }),
+                  [&] { nada_cambio(guardada); }),
               3);
     for (const char *t : {"TR000055", "TR000056", "TR000045 where tipo = 'D'"})
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;

@@ -21,6 +21,13 @@ namespace {
 
 using Route = FakeEfactService::Route;
 
+// One try of the invoice's save, as fallo_cada_sentencia takes it.
+Intento intento_de_salvo(factura &f)
+{
+    const factura::Grabacion g = f.salvo();
+    return Intento{g.grabado, g.error};
+}
+
 class FacturaDocTest : public FacturaTest {
 protected:
     // Another workstation: its own connection, and the invoice a delete or
@@ -227,14 +234,9 @@ TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNe
     factura_de_crts();
     const QStringList antes = todo();
     const int fallos = fallo_cada_sentencia(
-        db(),
+        db(), [&] { return intento_de_salvo(*f); },
         [&] {
-            const factura::Grabacion g = f->salvo();
-            return Intento{g.grabado, g.error};
-        },
-        [&] {
-            const QStringList despues = todo();
-            EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+            nada_cambio(antes);
             EXPECT_EQ(f->codigo, 0);
             EXPECT_EQ(f->numero, 0);
             EXPECT_EQ(f->crts.tomados(), (QList<int>{crt1, crt2}));
@@ -262,14 +264,9 @@ TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNe
     saco_el_crt1(*f);
     const QStringList guardada = todo();
     EXPECT_GT(fallo_cada_sentencia(
-                  db(),
+                  db(), [&] { return intento_de_salvo(*f); },
                   [&] {
-                      const factura::Grabacion g = f->salvo();
-                      return Intento{g.grabado, g.error};
-                  },
-                  [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, guardada) << filas_cambiadas(guardada, despues);
+                      nada_cambio(guardada);
                       EXPECT_EQ(f->numero, 1);
                   }),
               10);
@@ -293,14 +290,9 @@ TEST_P(FacturaDocTest, AProformaSavedAsAnInvoiceFailingAtAnyStatementStaysAProfo
     f->proforma = false;
     const QStringList antes = todo();
     EXPECT_GT(fallo_cada_sentencia(
-                  db(),
+                  db(), [&] { return intento_de_salvo(*f); },
                   [&] {
-                      const factura::Grabacion g = f->salvo();
-                      return Intento{g.grabado, g.error};
-                  },
-                  [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      nada_cambio(antes);
                       EXPECT_EQ(f->codigo, k);
                       EXPECT_EQ(f->numero, 0);
                   }),
@@ -333,14 +325,9 @@ TEST_P(FacturaDocTest, NumberingAnnullingOrDeletingFailingAtAnyStatementLeavesEv
             linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
             const QStringList vacia = todo();
             EXPECT_GT(fallo_cada_sentencia(
-                          db(),
+                          db(), [&] { return intento_de_salvo(*f); },
                           [&] {
-                              const factura::Grabacion g = f->salvo();
-                              return Intento{g.grabado, g.error};
-                          },
-                          [&] {
-                              const QStringList despues = todo();
-                              EXPECT_EQ(despues, vacia) << filas_cambiadas(vacia, despues);
+                              nada_cambio(vacia);
                               EXPECT_EQ(f->codigo, 0);
                               EXPECT_EQ(f->crts.tomados(), QList<int>{crt1});
                           }),
@@ -368,8 +355,7 @@ TEST_P(FacturaDocTest, NumberingAnnullingOrDeletingFailingAtAnyStatementLeavesEv
                           return Intento{no.isEmpty(), no};
                       },
                       [&] {
-                          const QStringList despues = todo();
-                          EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                          nada_cambio(antes);
                           EXPECT_EQ(f->numero, que == Anular ? 1 : 0);
                           EXPECT_EQ(f->anulada, 0);
                       }),

@@ -192,12 +192,7 @@ TEST_P(ReciboDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresIt
     };
     const auto recorro = [&] {
         const QStringList antes = todo();
-        EXPECT_GT(fallo_cada_sentencia(db(), salvo,
-                                       [&] {
-                                           const QStringList despues = todo();
-                                           EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
-                                       }),
-                  5);
+        EXPECT_GT(fallo_cada_sentencia(db(), salvo, [&] { nada_cambio(antes); }), 5);
     };
     recorro();
     const QString fa = QString::number(a), fb = QString::number(b);
@@ -234,10 +229,7 @@ TEST_P(ReciboDocTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresIt
                   [&] {
                       return Intento{r->eliminar(1), QStringLiteral("no eliminado")};
                   },
-                  [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
-                  }),
+                  [&] { nada_cambio(antes); }),
               3);
     for (const char *t : {"TR000046", "TR000047", "C0000016", "TR000045 where tipo = 'R'"})
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;

@@ -142,6 +142,17 @@ protected:
         });
     }
 
+    // The form filled as a clerk fills a note of one line: the client with a
+    // RUT, kFecha, that transfer kind and a line of twelve pallets.
+    void lleno_nota(TfrmRemito &f, int traslado)
+    {
+        f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+        f.fecha->setFecha(kFecha);
+        f.tipoTraslado->setCurrentIndex(traslado);
+        respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+        f.Agregar1->trigger();
+    }
+
     std::unique_ptr<Remito> r;
 };
 ORV_DB_TEST_SUITE(RemitoTest);
@@ -225,8 +236,7 @@ TEST_P(RemitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWho
                       return Intento{grabado, r->ultimoEnvio.errores.join(u'\n')};
                   },
                   [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      nada_cambio(antes);
                       EXPECT_EQ(r->codigo, 0);
                       EXPECT_EQ(r->numero, 0);
                   }),
@@ -679,11 +689,7 @@ TEST_P(RemitoTest, TheFormTellsAMissingCaeRangeAfterTheRollbackWithTheDatabaseUn
     exec(db(), QStringLiteral("delete from DGI00005"));
     const QStringList antes = todo();
     TfrmRemito f(objetos_form());
-    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
-    f.fecha->setFecha(kFecha);
-    f.tipoTraslado->setCurrentIndex(1);
-    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
-    f.Agregar1->trigger();
+    lleno_nota(f, 1);
     // From here the boxes are answered by a service that plays the other
     // workstation while each one is shown.
     struct Puesto : ScriptedDialogs {
@@ -742,11 +748,7 @@ TEST_P(RemitoTest, TheFormOffersNoExportERemitoAndTheNoteIsNumberedAsTheERemitoI
     EXPECT_EQ(items(f.tipoCFE), (QStringList{"E-Remito"}));
 
     f.tipoCFE->setCurrentIndex(f.tipoCFE->findText(QStringLiteral("E-Remito")));
-    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
-    f.fecha->setFecha(kFecha);
-    f.tipoTraslado->setCurrentIndex(0);
-    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
-    f.Agregar1->trigger();
+    lleno_nota(f, 0);
     dialogos->clear();
     dialogos->confirmAnswers.enqueue(false);
     f.Aceptar->click();
@@ -873,11 +875,7 @@ TEST_P(RemitoTest, ANoteWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfItsN
         }
         abiertos.clear();
         TfrmRemito f(objetos_form());
-        f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
-        f.fecha->setFecha(kFecha);
-        f.tipoTraslado->setCurrentIndex(0);
-        respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
-        f.Agregar1->trigger();
+        lleno_nota(f, 0);
         dialogos->clear();
         dialogos->confirmAnswers.enqueue(true);
         f.Aceptar->click();
@@ -901,11 +899,7 @@ TEST_P(RemitoTest, EnterInAFieldSendsNothingAndEnterOnAceptarSavesTheNote)
 {
     ambiente(1);
     TfrmRemito f(objetos_form());
-    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
-    f.fecha->setFecha(kFecha);
-    f.tipoTraslado->setCurrentIndex(0);
-    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
-    f.Agregar1->trigger();
+    lleno_nota(f, 0);
     f.lista->setCurrentItem(f.lista->topLevelItem(0));
     f.show();
     dialogos->clear();

@@ -189,8 +189,7 @@ TEST_P(ResguardoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresIt
                       return Intento{g.grabado, (g.avisos + r->ultimoEnvio.errores).join(u'\n')};
                   },
                   [&] {
-                      const QStringList despues = todo();
-                      EXPECT_EQ(despues, antes) << filas_cambiadas(antes, despues);
+                      nada_cambio(antes);
                       EXPECT_EQ(r->Codigo, 0);
                       EXPECT_EQ(r->Nro, 0);
                   }),

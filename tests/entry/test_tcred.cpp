@@ -885,14 +885,7 @@ TEST_P(CredTest, ANoteWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfItsNam
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const QString pdf = og->configEFact->ruta_pdf(tipo, serie, ++numero);
-        if (c.servicioCaido) {
-            ASSERT_TRUE(archivo_grabado(pdf, "%PDF-1.4 otra nota del mismo numero"));
-            ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
-        } else {
-            // A folder of the PDF's name stands for a file a viewer holds.
-            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
-            ws->clearFailures();
-        }
+        ASSERT_TRUE(pdf_ajeno(*ws, pdf, c.servicioCaido));
         abiertos.clear();
         auto n = nota_nueva();
         dialogos.confirmAnswers.enqueue(true);

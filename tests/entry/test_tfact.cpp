@@ -1628,16 +1628,7 @@ TEST_P(FactTest, AnInvoiceWhosePdfTheSendingDidNotWriteIsNotShownWithAnotherOfIt
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const QString pdf = og->configEFact->ruta_pdf(tipo, serie, ++numero);
-        if (c.servicioCaido) {
-            QFile viejo(pdf);
-            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-            viejo.write("%PDF-1.4 otro documento del mismo numero");
-            ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
-        } else {
-            // A folder of the PDF's name stands for a file a viewer holds.
-            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
-            ws->clearFailures();
-        }
+        ASSERT_TRUE(pdf_ajeno(*ws, pdf, c.servicioCaido));
         abiertos.clear();
         auto f = factura_nueva();
         dialogos.confirmAnswers.enqueue(true);

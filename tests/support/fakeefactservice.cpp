@@ -3,6 +3,9 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QHash>
 #include <QImage>
@@ -667,4 +670,16 @@ void FakeEfactService::clearRequests()
 {
     QMutexLocker lock(&d->mutex);
     d->requests.clear();
+}
+
+bool pdf_ajeno(FakeEfactService &ws, const QString &pdf, bool servicioCaido)
+{
+    if (!servicioCaido) {
+        ws.clearFailures();
+        return QDir().mkpath(pdf + QStringLiteral("/dentro"));
+    }
+    ws.setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+    QFile viejo(pdf);
+    return QDir().mkpath(QFileInfo(pdf).absolutePath()) && viejo.open(QIODevice::WriteOnly) &&
+           viejo.write("%PDF-1.4 otro documento del mismo numero") > 0;
 }

@@ -152,3 +152,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Leaves at pdf what a sending that writes no PDF finds there: while the
+// service does not answer (set so on ws), the PDF of another document of that
+// number; with the service answering, a folder of that name, standing for a
+// file a viewer holds open. False when it could not.
+bool pdf_ajeno(FakeEfactService &ws, const QString &pdf, bool servicioCaido);
