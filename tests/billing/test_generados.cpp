@@ -194,6 +194,20 @@ constexpr int kEuro = 902;
 
 bool moneda_al_aire(std::mt19937 &g, int enCien) { return std::uniform_int_distribution<int>(0, 99)(g) < enCien; }
 
+// A bonus line of the note on that line of the invoice of that key, at the
+// line's billing indicator and rate.
+item_credito *bonificacion(credito &n, int codigo, const item_factura &l)
+{
+    item_credito *c = n.add();
+    c->CodFact = codigo;
+    c->facturaItem = l.item;
+    c->descripcion = QStringLiteral("Bonificacion");
+    c->ivaIndicador = l.ivaIndicador;
+    c->iva = l.ivaIndicador == 3;
+    c->TasaIVA = l.TasaIVA;
+    return c;
+}
+
 class GeneradosTest : public ReciboTest {
 protected:
     void SetUp() override
@@ -431,13 +445,7 @@ protected:
                 for (const item_factura &l : *f) {
                     if (l.ivaIndicador > 3 || !moneda_al_aire(g, 50))
                         continue;
-                    item_credito *c = n->add();
-                    c->CodFact = codigo;
-                    c->facturaItem = l.item;
-                    c->descripcion = QStringLiteral("Bonificacion");
-                    c->ivaIndicador = l.ivaIndicador;
-                    c->iva = l.ivaIndicador == 3;
-                    c->TasaIVA = l.TasaIVA;
+                    item_credito *c = bonificacion(*n, codigo, l);
                     const Dinero parte =
                         (f->importe_de_linea(l) * Dinero::de_double(al_azar(g, 0.01, 1, 2))).redondeado(2);
                     c->cantidad = moneda_al_aire(g, 50) ? al_azar(g, 1, 5, 0) : 0;
@@ -704,13 +712,7 @@ protected:
                 if (parte.signo() <= 0 || conIva + Dinero(1) > queda)
                     continue;
                 queda -= conIva + Dinero(1);
-                item_credito *c = n->add();
-                c->CodFact = codigo;
-                c->facturaItem = l.item;
-                c->descripcion = QStringLiteral("Bonificacion");
-                c->ivaIndicador = l.ivaIndicador;
-                c->iva = l.ivaIndicador == 3;
-                c->TasaIVA = l.TasaIVA;
+                item_credito *c = bonificacion(*n, codigo, l);
                 c->cantidad = 0;
                 c->importe = parte.a_double();
                 c->precioUnitario = c->importe;
