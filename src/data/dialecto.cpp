@@ -2,6 +2,7 @@
 #include "data/dialecto.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace {
@@ -240,11 +241,21 @@ bool clave_duplicada(Motor motor, const QSqlError &error)
     }
     // ODBC drivers give the SQLSTATE of an integrity violation (23000, or
     // 23505 for PostgreSQL's); the text tells a taken key from other checks.
+    // The text comes in the server's language, the engine's own numbers for
+    // a taken key do not: SQL Server's and Sybase's 2601 and 2627, MySQL's
+    // 1062 and 1586.
     const QString texto = error.databaseText();
+    const QStringList numeros = codigo.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    const auto numero = [&numeros](const char *a, const char *b) {
+        return numeros.contains(QLatin1String(a)) || numeros.contains(QLatin1String(b));
+    };
+    const bool numeroDeClave = motor == Motor::SqlServer || motor == Motor::Sybase ? numero("2601", "2627")
+                               : motor == Motor::MySql                             ? numero("1062", "1586")
+                                                                                   : false;
     return codigo.contains(u"23505") || texto.contains(u"UNIQUE constraint failed") ||
            texto.contains(u"duplicate key", Qt::CaseInsensitive) ||
-           (codigo.contains(u"23000") &&
-            (texto.contains(u"unique", Qt::CaseInsensitive) || texto.contains(u"duplicate", Qt::CaseInsensitive)));
+           (codigo.contains(u"23000") && (numeroDeClave || texto.contains(u"unique", Qt::CaseInsensitive) ||
+                                          texto.contains(u"duplicate", Qt::CaseInsensitive)));
 }
 
 QString clave_libre(Motor motor, const QString &tabla, const QString &campo, int codigo)

@@ -3,10 +3,13 @@
 // column, a number out of range, a required value or a related row missing):
 // the clerk is told in Spanish which kind of value was refused, never the
 // engine's own English words, and a save refused half-way leaves nothing.
+#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "testdb.h"
+
+#include <QSqlError>
 
 namespace {
 
@@ -132,3 +135,34 @@ TEST_P(DatosRechazados, ASaveRefusedHalfWayLeavesTheDataAsItWas)
 } // namespace
 
 ORV_DB_TEST_SUITE(DatosRechazados);
+
+// Through ODBC a taken key comes as SQLSTATE 23000 followed by the engine's
+// own number, in the words of the server's language: SQL Server, Sybase and
+// MySQL tell it by their numbers; another refusal of the same state is not
+// a taken key.
+TEST(ClaveTomadaPorOdbc, IsKnownByTheEngineNumberInAnyLanguage)
+{
+    const struct {
+        Motor motor;
+        const char *codigo;
+        const char *texto;
+        bool tomada;
+    } casos[] = {
+        {Motor::SqlServer, "23000 2601",
+         "No se puede insertar una fila de clave duplicada en el objeto 'dbo.TR000043' con índice único 'TR000043PX'.",
+         true},
+        {Motor::SqlServer, "23000 2627",
+         "Infracción de la restricción PRIMARY KEY 'PK_TR000043'. No se puede insertar una clave duplicada.", true},
+        {Motor::Sybase, "23000 2601", "Intento de insertar una fila de clave duplicada en el objeto.", true},
+        {Motor::MySql, "23000 1062", "Entrada duplicada '5' para la clave 'PRIMARY'", true},
+        {Motor::SqlServer, "23000 547", "Instrucción INSERT en conflicto con la restricción FOREIGN KEY 'FK_lineas'.",
+         false},
+        {Motor::MySql, "23000 1048", "La columna 'codigo' no puede ser nula", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QSqlError e(QStringLiteral("QODBC: Unable to execute statement"), QString::fromUtf8(c.texto),
+                          QSqlError::StatementError, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(dialecto::clave_duplicada(c.motor, e), c.tomada);
+    }
+}
