@@ -7,6 +7,12 @@
 // rename goes with its rollback, and whatever is left of it is undone before
 // the next statement and when the object dies. fallo_cada_sentencia (below)
 // walks a save through each of its statements in turn.
+//
+// With rehuso, the engine instead refuses the commit of the first
+// transaction opened before that statement: a row that a deferred reference
+// refuses is written before the transaction's first statement, and such a
+// reference is checked only at commit, on either engine. The rollback takes
+// the row away.
 #pragma once
 
 #include "antesdesentencia.h"
@@ -22,11 +28,30 @@
 
 class FallaEnSentencia {
 public:
-    FallaEnSentencia(DBConn *db, int desde)
-        : base_(QSqlDatabase::database(db->connectionName(), false)), desde_(desde),
+    FallaEnSentencia(DBConn *db, int desde, bool rehuso = false)
+        : db_(db), base_(QSqlDatabase::database(db->connectionName(), false)), desde_(desde), rehuso_(rehuso),
           antes_([this](const QString &sentencia) { antes_de(sentencia); })
-    {}
-    ~FallaEnSentencia() { devuelvo(); }
+    {
+        if (!rehuso_)
+            return;
+        QSqlQuery q(base_);
+        q.exec(QStringLiteral("create table orv_rehuso_padre (id integer primary key)"));
+        q.exec(QStringLiteral("create table orv_rehuso_hijo (padre integer references orv_rehuso_padre (id) "
+                              "deferrable initially deferred)"));
+        if (db_->motor == Motor::Sqlite)
+            q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    ~FallaEnSentencia()
+    {
+        devuelvo();
+        if (!rehuso_)
+            return;
+        QSqlQuery q(base_);
+        if (db_->motor == Motor::Sqlite)
+            q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        q.exec(QStringLiteral("drop table orv_rehuso_hijo"));
+        q.exec(QStringLiteral("drop table orv_rehuso_padre"));
+    }
     FallaEnSentencia(const FallaEnSentencia &) = delete;
     FallaEnSentencia &operator=(const FallaEnSentencia &) = delete;
 
@@ -34,6 +59,9 @@ public:
     int fallada() const { return fallada_; }
     // Its text.
     QString sentencia() const { return sentencia_; }
+    // Whether a transaction was opened, before any statement failed, and its
+    // commit refused.
+    bool rehusado() const { return rehusado_; }
 
 private:
     static QString aparte(const QString &tabla) { return QStringLiteral("orv_falla_") + tabla; }
@@ -41,8 +69,12 @@ private:
     void antes_de(const QString &sentencia)
     {
         devuelvo();
+        if (rehuso_ && !rehusado_ && fallada_ == 0 && db_->inTransaction())
+            rehusado_ = QSqlQuery(base_).exec(QStringLiteral("insert into orv_rehuso_hijo (padre) values (1)"));
         ++vistas_;
-        if (fallada_ != 0 || vistas_ < desde_)
+        // One failure at a time: a try whose commit is refused has no
+        // statement failing as well.
+        if (fallada_ != 0 || rehusado_ || vistas_ < desde_)
             return;
         static const QRegularExpression re(QStringLiteral("\\b(?:into|update|from|join)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -69,8 +101,11 @@ private:
         apartada_.clear();
     }
 
+    DBConn *db_;
     QSqlDatabase base_;
     int desde_;
+    bool rehuso_;
+    bool rehusado_ = false;
     int vistas_ = 0;
     int fallada_ = 0;
     QString apartada_;
@@ -85,8 +120,9 @@ struct Intento {
     QString aviso;
 };
 
-// Runs salvo with its 1st, 2nd, ... statement on db failing, until a try
-// stores the document; after each try that did not, checks that the clerk
+// Runs salvo with its 1st, 2nd, ... statement on db failing, and then with
+// the commit of its transaction refused (a try that opens none, a read, has
+// nothing to refuse), until a try stores the document; after each try that did not, checks that the clerk
 // was told, that no transaction is left open, and whatever revision checks
 // (under a trace naming the failed statement). A failure raised by salvo
 // counts as told. Gives how many tries failed.
@@ -94,11 +130,13 @@ inline int fallo_cada_sentencia(DBConn *db, const std::function<Intento()> &salv
                                 const std::function<void()> &revision)
 {
     int fallos = 0;
+    bool rehusado = false;
     for (int n = 1;; ++n) {
         Intento i;
         QString sentencia;
+        bool commit = false;
         {
-            FallaEnSentencia falla(db, n);
+            FallaEnSentencia falla(db, n, !rehusado);
             try {
                 i = salvo();
             } catch (const std::exception &e) {
@@ -106,10 +144,19 @@ inline int fallo_cada_sentencia(DBConn *db, const std::function<Intento()> &salv
                 if (i.aviso.isEmpty())
                     i.aviso = QStringLiteral("?");
             }
+            const int vistas = n;
             n = falla.fallada();
             sentencia = falla.sentencia();
+            if (n == 0 && falla.rehusado()) {
+                rehusado = commit = true;
+                n = vistas - 1;
+                sentencia = QStringLiteral("commit");
+                // Told as stored, it is not: the loop goes on to the checks.
+                EXPECT_FALSE(i.grabado) << "a refused commit told as stored";
+                i.grabado = false;
+            }
         }
-        if (i.grabado || n == 0) {
+        if (!commit && (i.grabado || n == 0)) {
             // Nothing failed, or a failure past the commit told beside the
             // stored document.
             EXPECT_TRUE(i.grabado) << i.aviso.toStdString();
