@@ -653,3 +653,35 @@ TEST(ServicioEfactura, BaseAddressIsASettingWithTheProgramsDefault)
     else
         qputenv("ORV_REGISTRY_FILE", anterior);
 }
+
+// "Aceptar" on the settings screen stores the row, the CAE ranges and the
+// addenda in one transaction: a failure at any statement, or a commit the
+// engine refuses, leaves the stored settings as they were, and the next
+// try stores each range and addendum once.
+TEST_P(EfactConfigTest, ASaveFailingAtAnyStatementLeavesTheSettingsAndTheNextStoresThemOnce)
+{
+    // Without the document types, nothing runs past the commit.
+    efactConfig cfg(db(), nullptr);
+    cfg.rut = "211234560019";
+    cfg.nombre = "ORVELINA SA";
+    *cfg.Caes.add() = TCae{0, "900", "A", 1, 10, "111", "20240101", "20241231", 1};
+    cfg.Adendas.add()->texto = QStringList{"Original"};
+    cfg.salvo();
+    const QString antes = cfg.guardada();
+    cfg.nombre = "ORVELINA SAU";
+    *cfg.Caes.add() = TCae{0, "901", "B", 1, 10, "101", "20240101", "20241231", 1};
+    TAdenda *a = cfg.Adendas.add();
+    a->tipo = "101";
+    a->texto = QStringList{"Nueva"};
+    EXPECT_GT(fallo_cada_sentencia(
+                  db(),
+                  [&] {
+                      cfg.salvo();
+                      return Intento{true, QString()};
+                  },
+                  [&] { EXPECT_EQ(cfg.guardada(), antes); }),
+              3);
+    EXPECT_EQ(filas("select nombre from DGI00004"), QStringList{"ORVELINA SAU"});
+    EXPECT_EQ(filas("select id_DGI, serie from DGI00005 order by id_DGI"), (QStringList{"900|A", "901|B"}));
+    EXPECT_EQ(filas("select texto from DGI00015 order by texto"), (QStringList{"Nueva", "Original"}));
+}
