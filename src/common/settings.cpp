@@ -54,7 +54,12 @@ bool grabo_bool_clave(const QString &clave, const QString &nombre, bool valor)
     return r.OpenKey(clave, true) && r.WriteInteger(nombre, valor ? 1 : 0);
 }
 
-bool grabo_reg_bool(const QString &nombre, bool valor) { return grabo_bool_clave(clave_programa(), nombre, valor); }
+bool grabo_reg_bool(const QString &nombre, bool valor)
+{
+    // A store the user may only read refuses only a flag that changes: one
+    // that already reads as valor (one never stored reads as off) is stored.
+    return grabo_bool_clave(clave_programa(), nombre, valor) || leo_reg_bool(nombre) == valor;
+}
 
 QString leo_reg_texto(const QString &nombre)
 {

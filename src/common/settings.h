@@ -33,6 +33,7 @@ QString clave_proxy();                                             // "Software\
 // stored (the key cannot be opened, the store cannot be written).
 bool grabo_reg_texto(const QString &nombre, const QString &valor);
 bool grabo_reg_entero(const QString &nombre, int valor);
+// A flag that cannot be written but already reads as valor counts as stored.
 bool grabo_reg_bool(const QString &nombre, bool valor);
 bool grabo_bool_clave(const QString &clave, const QString &nombre, bool valor);
 QString leo_reg_texto(const QString &nombre); // empty when missing; creates nothing

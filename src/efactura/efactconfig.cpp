@@ -235,9 +235,7 @@ void efactConfig::exijo_guardada(const QString &leida)
 
 void efactConfig::salvo_silencio()
 {
-    // A choice the store cannot take but already reads as it stands (one
-    // never stored reads as off) has nothing to store.
-    if (!grabo_reg_bool(kSilenceMail, Mail.Silence) && leo_reg_bool(kSilenceMail) != Mail.Silence)
+    if (!grabo_reg_bool(kSilenceMail, Mail.Silence))
         throw EOrvError(QStringLiteral("el aviso de errores del correo de este puesto no se pudo escribir en ") +
                         TRegistro::FileName());
 }

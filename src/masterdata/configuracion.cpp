@@ -77,15 +77,9 @@ void Configuracion::cargo_regWindows()
 
 bool Configuracion::salvo_regWindows()
 {
-    // A flag the store cannot take but already reads as it stands (one never
-    // stored reads as off) has nothing to store: a store the user may only
-    // read refuses only a flag that changes.
-    const auto guardo = [](const QString &nombre, bool valor) {
-        return grabo_reg_bool(nombre, valor) || leo_reg_bool(nombre) == valor;
-    };
-    bool escritos = guardo(QStringLiteral("cantidadPorImporte"), cantidadPorImporte);
-    escritos &= guardo(QStringLiteral("NoImprimirCeroEnCantidades"), NoImprimirCeroEnCantidades);
-    escritos &= guardo(QStringLiteral("NoImprimirCeroEnLineas"), NoImprimirCeroEnLineas);
+    bool escritos = grabo_reg_bool(QStringLiteral("cantidadPorImporte"), cantidadPorImporte);
+    escritos &= grabo_reg_bool(QStringLiteral("NoImprimirCeroEnCantidades"), NoImprimirCeroEnCantidades);
+    escritos &= grabo_reg_bool(QStringLiteral("NoImprimirCeroEnLineas"), NoImprimirCeroEnLineas);
     return escritos;
 }
 
