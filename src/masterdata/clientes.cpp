@@ -119,6 +119,10 @@ void clientes::copio_clientes_flete()
     for (abro(consFlete, lineas_select(Fila().campos())); !consFlete.Eof(); consFlete.Next())
         leo_fila(consFlete, filas.emplace_back().campos());
     consFlete.Close();
+    // One transaction: a copy stopped half way leaves the master empty, to
+    // be copied whole at the next start, which would otherwise find clients
+    // there, take the copy as done and never copy the rest.
+    Transaccion t(cons1.Database);
     for (const Fila &f : filas) {
         inicializo();
         Nombre = f.nombre;
@@ -134,6 +138,7 @@ void clientes::copio_clientes_flete()
         Codigo = f.codigo != 0 ? cons1.ProximoCodigo("IClientes", f.codigo, "codigo") : reservo_codigo_nuevo();
         TClienteFacturacion::salvo(false); // a client that fails is passed over
     }
+    t.confirmo();
 }
 
 int clientes::reservo_codigo_nuevo()

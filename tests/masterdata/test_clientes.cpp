@@ -404,6 +404,56 @@ TEST_P(ClientesTest, AFreightClientWithoutCodeKeepsItsPlaceInTheMaster)
     EXPECT_EQ(scalar(db(), QString("select count(*) from TR600001 where codigo=%1").arg(sinCodigo)).toInt(), 0);
 }
 
+// The first start copies the freight clients into the empty master. A copy
+// the database stops half way leaves the master as empty as it was: the
+// next start, finding clients there, would take the copy as done and never
+// copy the rest.
+TEST_P(ClientesTest, AFreightCopyStoppedHalfWayIsDoneWholeAtTheNextStart)
+{
+    {
+        clientes tablas(db(), db());
+    }
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (4, 'CUATRO', 858, 2, "
+               "'210000000014')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (9, 'NUEVE', 32, 1, '12345672')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (0, 'SIN CODIGO', 76, 3, 'P1')");
+    int detenidas = 0;
+    for (int n = 1;; ++n) {
+        exec(db(), "delete from iclientes where 1=1");
+        // Each start opens its own connection, on which the copy is tried once.
+        std::unique_ptr<DBConn> inicio = openSecond();
+        ASSERT_TRUE(inicio);
+        bool detenida = false;
+        QString sentencia;
+        {
+            FallaEnSentencia falla(inicio.get(), n);
+            try {
+                clientes c(inicio.get(), inicio.get());
+            } catch (const std::exception &) {
+                detenida = true;
+            }
+            n = std::max(n, falla.fallada());
+            if (falla.fallada() == 0)
+                break;
+            sentencia = falla.sentencia();
+        }
+        // A client whose own save fails is passed over, and the copy goes on.
+        if (!detenida)
+            continue;
+        SCOPED_TRACE(sentencia.toStdString());
+        ++detenidas;
+        EXPECT_FALSE(hay_transaccion_abierta());
+        std::unique_ptr<DBConn> siguiente = openSecond();
+        ASSERT_TRUE(siguiente);
+        clientes c(siguiente.get(), siguiente.get());
+        EXPECT_EQ(filas_sql(db(), "select nombre, diasCredito from iclientes order by nombre"),
+                  (QStringList{"CUATRO|30", "NUEVE|30", "SIN CODIGO|30"}));
+        EXPECT_EQ(filas_sql(db(), "select codigo from iclientes where codigo in (4, 9) order by codigo"),
+                  (QStringList{"4", "9"}));
+    }
+    EXPECT_GE(detenidas, 2);
+}
+
 TEST_P(ClientesTest, AnOlderMasterGainsItsLateColumns)
 {
     exec(db(), "create table iclientes(codigo integer, nombre varchar(240), direccion varchar(240), "
