@@ -397,13 +397,19 @@ void Tconfiguracion::via(QTreeWidget *lista, int fila)
 
 void Tconfiguracion::Agregar1Click() { via(vias, -1); }
 
+// The row the clerk chose: a list keeps a current row also when none is
+// chosen (after a click under the rows, or a Tab into it).
 void Tconfiguracion::Modificar1Click()
 {
-    if (QTreeWidgetItem *item = vias->currentItem())
-        via(vias, vias->indexOfTopLevelItem(item));
+    if (const int i = fila_elegida(vias); i >= 0)
+        via(vias, i);
 }
 
-void Tconfiguracion::Eliminar1Click() { delete vias->currentItem(); }
+void Tconfiguracion::Eliminar1Click()
+{
+    if (const int i = fila_elegida(vias); i >= 0)
+        delete vias->takeTopLevelItem(i);
+}
 
 void Tconfiguracion::BitBtn2Click()
 {

@@ -590,15 +590,18 @@ void Tform_conf_eFact::SpeedButton3Click()
     lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 
+// The lists' commands act on the row the clerk chose: a list keeps a
+// current row also when none is chosen (after a click under the rows, or a
+// Tab into it).
 void Tform_conf_eFact::btnEliminarCaeClick()
 {
-    QTreeWidgetItem *item = lvCAE->currentItem();
-    if (!item)
+    const int i = fila_elegida(lvCAE);
+    if (i < 0)
         return;
     // Removing a range granted by the tax authority is asked first.
     if (!confirmo(QStringLiteral("¿Esta seguro que desea eliminar el cae seleccionado?")))
         return;
-    cfg_.Caes.Delete(lvCAE->indexOfTopLevelItem(item));
+    cfg_.Caes.Delete(i);
     lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 
@@ -614,7 +617,7 @@ void Tform_conf_eFact::Agregar1Click()
 
 void Tform_conf_eFact::Modificar1Click()
 {
-    QTreeWidgetItem *item = sucursales->currentItem();
+    QTreeWidgetItem *item = sucursales->topLevelItem(fila_elegida(sucursales));
     if (!item)
         return;
     Tfrm_config_suc f(this);
@@ -628,7 +631,11 @@ void Tform_conf_eFact::Modificar1Click()
         item->setText(i + 1, edits[i]->text());
 }
 
-void Tform_conf_eFact::Eliminar1Click() { delete sucursales->currentItem(); }
+void Tform_conf_eFact::Eliminar1Click()
+{
+    if (const int i = fila_elegida(sucursales); i >= 0)
+        delete sucursales->takeTopLevelItem(i);
+}
 
 void Tform_conf_eFact::Agregar2Click()
 {
@@ -831,11 +838,8 @@ void TfrmConfigEfactCaesNumeracion::SpeedButton2Click()
 
 void TfrmConfigEfactCaesNumeracion::Eliminar1Click()
 {
-    QTreeWidgetItem *item = lvCaes->currentItem();
-    if (!item)
-        return;
-    const int i = lvCaes->indexOfTopLevelItem(item);
-    const TCae *c = cfg_.Caes.get_item(i);
+    const int i = fila_elegida(lvCaes);
+    const TCae *c = i >= 0 ? cfg_.Caes.get_item(i) : nullptr;
     if (!c)
         return;
     if (!cae_manual_se_borra(c->tipoDocumento)) {

@@ -580,6 +580,69 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
 }
 
+// A list's commands with no row chosen, though the list still keeps a
+// current row: they neither remove nor open it.
+TEST_P(ConfEfactTest, WithNoRowChosenTheListCommandsTouchNoRow)
+{
+    auto f = pantalla();
+    dialogos.answerForm<Tfrm_config_suc>([](Tfrm_config_suc &d) {
+        d.nombre->setText(QStringLiteral("CENTRAL"));
+        d.idsucursal->setText(QStringLiteral("3"));
+        d.btnAceptar->click();
+    });
+    f->Agregar1Click();
+    struct Caso {
+        const char *nombre;
+        QTreeWidget *lista;
+        const char *accion;
+    };
+    const Caso casos[] = {
+        {"a CAE range removed", f->lvCAE, "btnEliminarCae"},
+        {"the only branch opened", f->sucursales, "Modificar1"},
+        {"the only branch removed", f->sucursales, "Eliminar1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ninguna_elegida(c.lista);
+        if (HasFatalFailure())
+            return;
+        const QStringList antes = ::filas(c.lista);
+        dialogos.clear();
+        dialogos.defaultConfirm = true;
+        QAction *a = f->findChild<QAction *>(QLatin1String(c.accion));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_EQ(::filas(c.lista), antes);
+        EXPECT_TRUE(dialogos.forms.isEmpty()) << dialogos.forms.join(u',').toStdString();
+        EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+    }
+    dialogos.defaultConfirm = false;
+
+    // The same in the ranges typed by hand: a range of this office's own,
+    // left current, is neither asked about nor removed.
+    QStringList antes, despues;
+    dialogos.clear();
+    dialogos.answerForm<TfrmConfigEfactCaesNumeracion>([&](TfrmConfigEfactCaesNumeracion &d) {
+        d.cboTipoDoc->setCurrentText(QStringLiteral("F01"));
+        d.edtDesde->setText(QStringLiteral("1"));
+        d.edtHasta->setText(QStringLiteral("99999"));
+        d.edtIdDgi->setText(QStringLiteral("-"));
+        d.SpeedButton1->click();
+        QTreeWidgetItem *propia = d.lvCaes->topLevelItem(d.lvCaes->topLevelItemCount() - 1);
+        d.lvCaes->setCurrentItem(propia, 0, QItemSelectionModel::NoUpdate);
+        d.lvCaes->clearSelection();
+        antes = ::filas(d.lvCaes);
+        dialogos.defaultConfirm = true;
+        d.findChild<QAction *>(QStringLiteral("Eliminar1"))->trigger();
+        dialogos.defaultConfirm = false;
+        despues = ::filas(d.lvCaes);
+        d.btnAceptar->click();
+    });
+    f->SpeedButton3->click();
+    EXPECT_EQ(despues, antes);
+    EXPECT_FALSE(dialogos.allTexts().contains(QStringLiteral("¿Esta seguro que desea eliminar el cae seleccionado?")));
+}
+
 // Two countries, or two currencies, listed under one name: the addenda rule
 // takes the code of the one chosen, so the documents of that country or
 // currency get its addenda.

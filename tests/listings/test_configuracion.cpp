@@ -569,6 +569,27 @@ TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
     EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
 }
 
+// The copy names' commands with no row chosen, though the list still keeps
+// a current row: the copy names stay as they were, on screen and stored.
+TEST_P(ConfiguracionTest, WithNoCopyNameChosenNoneIsRenamedOrRemoved)
+{
+    Tconfiguracion f(objetos());
+    const QStringList antes = ::filas(f.vias);
+    ASSERT_EQ(antes, (QStringList{"1|ORIGINAL CLIENTE", "2|COPIA"}));
+    ninguna_elegida(f.vias);
+    if (HasFatalFailure())
+        return;
+    dialogos.clear();
+    dialogos.promptAnswers.enqueue(QStringLiteral("OTRA"));
+    for (const char *accion : {"Modificar1", "Eliminar1"})
+        f.findChild<QAction *>(QLatin1String(accion))->trigger();
+    EXPECT_TRUE(dialogos.prompts.isEmpty()) << dialogos.prompts.join(u',').toStdString();
+    EXPECT_EQ(::filas(f.vias), antes);
+    f.done(QDialog::Rejected);
+    Tconfiguracion otra(objetos());
+    EXPECT_EQ(::filas(otra.vias), antes);
+}
+
 // Tab ends the templates as it ends every other box: the clerk moves on to
 // "Grabar", and no tab goes into the line the CRTs' invoices would carry.
 TEST_P(ConfiguracionTest, TabLeavesTheLineTemplatesWithoutTypingIntoThem)

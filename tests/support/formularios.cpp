@@ -15,6 +15,9 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -42,6 +45,26 @@ QStringList items(const QComboBox *combo, bool datos)
     for (int i = 0; i < combo->count(); ++i)
         r << (datos ? combo->itemText(i) + u'|' + combo->itemData(i).toString() : combo->itemText(i));
     return r;
+}
+
+void ninguna_elegida(QTreeWidget *lista)
+{
+    for (QTabWidget *t : lista->window()->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(lista))
+                t->setCurrentIndex(i);
+    lista->window()->resize(900, 600);
+    lista->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    ASSERT_GT(lista->topLevelItemCount(), 0);
+    const QRect fila = lista->visualItemRect(lista->topLevelItem(0));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+    ASSERT_TRUE(lista->topLevelItem(0)->isSelected());
+    const QRect ultima = lista->visualItemRect(lista->topLevelItem(lista->topLevelItemCount() - 1));
+    ASSERT_LT(ultima.bottom() + 20, lista->viewport()->height());
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, QPoint(fila.center().x(), ultima.bottom() + 10));
+    ASSERT_TRUE(lista->selectedItems().isEmpty());
+    ASSERT_EQ(lista->currentItem(), lista->topLevelItem(0));
 }
 
 QStringList filas(const QAbstractItemView *vista)

@@ -22,6 +22,7 @@
 class QAbstractItemView;
 class QComboBox;
 class QObject;
+class QTreeWidget;
 class QWidget;
 
 // The items of a combo, in order; with datos, "text|data".
@@ -30,6 +31,11 @@ QStringList items(const QComboBox *combo, bool datos = false);
 // The rows of a list, table or tree (top level): the displayed text of each
 // column joined with "|".
 QStringList filas(const QAbstractItemView *vista);
+
+// Shows the list's window and clicks, as the clerk does, its first row and
+// then the empty space under its rows: no row is chosen any more, though the
+// list keeps that row as its current one (as after a Tab into it).
+void ninguna_elegida(QTreeWidget *lista);
 
 // The column headers of a list, table or tree.
 QStringList cabeceras(const QAbstractItemView *vista);
