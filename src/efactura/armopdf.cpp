@@ -23,6 +23,19 @@ double d(const Dinero &x) { return x.a_double(); }
 
 QString dos_decimales(const Dinero &x) { return orv::rep::formato_numero(QStringLiteral("#,##0.00"), d(x)); }
 
+// How much of a long line text goes on one printed line: `ancho`
+// characters, never half of a character of two UTF-16 units (an emoji, a
+// rare ideograph), which would print as two unreadable marks.
+qsizetype corte_de_linea(const QString &texto, int ancho)
+{
+    if (texto.size() <= ancho)
+        return texto.size();
+    qsizetype corte = ancho;
+    if (texto.at(corte - 1).isHighSurrogate())
+        corte += corte > 1 ? -1 : 1;
+    return corte;
+}
+
 void anoto(const FuentesPdf &f, const QString &linea)
 {
     if (f.log)
@@ -215,8 +228,9 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         const QString texto = l.descripcion_adicional.isEmpty() ? l.nombre_del_producto : l.descripcion_adicional;
         QString resto;
         if (caracteres_por_linea > 0 && !resguardo) {
-            p.Linea = texto.left(caracteres_por_linea);
-            resto = texto.mid(caracteres_por_linea);
+            const qsizetype corte = corte_de_linea(texto, caracteres_por_linea);
+            p.Linea = texto.left(corte);
+            resto = texto.mid(corte);
         } else {
             p.Linea = texto;
         }
@@ -260,8 +274,9 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         }
         while (!resto.isEmpty()) {
             PdfLineaEFact &c = pdf.Lineas.add();
-            c.Linea = resto.left(caracteres_por_linea);
-            resto = resto.mid(caracteres_por_linea);
+            const qsizetype corte = corte_de_linea(resto, caracteres_por_linea);
+            c.Linea = resto.left(corte);
+            resto = resto.mid(corte);
             c.IndFact = 5;
         }
     }

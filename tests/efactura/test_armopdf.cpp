@@ -235,6 +235,38 @@ TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
     EXPECT_EQ(pdf().Lineas.get_item(2).Linea.size(), 20);
 }
 
+// A long text split into printed lines never cuts a character of two UTF-16
+// units (a truck pasted from a chat) in two: it goes whole to one line, and
+// the lines together give the text back.
+TEST_P(ArmoPdfTest, ASplitLineKeepsACharacterOfTwoUnitsWhole)
+{
+    const QString camion = QStringLiteral("\U0001F69A");
+    const struct {
+        const char *caso;
+        QString texto;
+        int ancho;
+        QStringList lineas;
+    } casos[] = {
+        {"at the end of a line",
+         QString(39, u'x') + camion + QStringLiteral("yy"),
+         40,
+         {QString(39, u'x'), camion + QStringLiteral("yy")}},
+        {"right after the cut", QString(40, u'x') + camion, 40, {QString(40, u'x'), camion}},
+        {"lines of one character", camion + QStringLiteral("ab"), 1, {camion, QStringLiteral("a"), "b"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        documento->Lineas.get_item(0)->descripcion_adicional = c.texto;
+        documento->caracteres_por_linea = c.ancho;
+        ASSERT_TRUE(armo());
+        ASSERT_GT(pdf().Lineas.Count(), c.lineas.size());
+        for (int i = 0; i < c.lineas.size(); ++i)
+            EXPECT_EQ(pdf().Lineas.get_item(i).Linea, c.lineas[i]) << i;
+        // The next printed line is the next line of the CFE.
+        EXPECT_NE(pdf().Lineas.get_item(int(c.lineas.size())).IndFact, 5);
+    }
+}
+
 // A receiver known by a foreign document (a CUIT, a passport, a DNI) is
 // printed with the number its CFE carries, under "CONSUMO FINAL"; a
 // document number given for the print alone still goes first.
