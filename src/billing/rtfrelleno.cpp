@@ -32,18 +32,41 @@ bool es_numero(const QString &texto)
     return numero.match(texto.trimmed()).hasMatch();
 }
 
+// Where the first n characters of a text end. A character of two UTF-16
+// units (an emoji, a rare ideograph) counts one and is never cut in two:
+// half of it would print as "?".
+qsizetype fin_de_caracteres(const QString &texto, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i < texto.size() && n > 0; --n)
+        i += texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+    return i;
+}
+
+qsizetype caracteres(const QString &texto)
+{
+    qsizetype n = texto.size();
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+        if (texto.at(i).isHighSurrogate() && texto.at(i + 1).isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+
 // The value cut or padded to the placeholder's width (see the header).
 QString ajusto(QString valor, qsizetype ancho)
 {
-    if (valor.size() <= ancho)
-        return valor.leftJustified(ancho, u' ');
+    const qsizetype largo = caracteres(valor);
+    if (largo <= ancho)
+        return valor + QString(ancho - largo, u' ');
     qsizetype blancos = 0;
-    while (blancos < valor.size() - ancho && valor.at(blancos) == u' ')
+    while (blancos < largo - ancho && valor.at(blancos) == u' ')
         ++blancos;
     valor.remove(0, blancos);
-    if (valor.size() <= ancho)
+    if (largo - blancos <= ancho)
         return valor;
-    return es_numero(valor) ? QString(ancho, u'*') : valor.left(ancho);
+    return es_numero(valor) ? QString(ancho, u'*') : valor.left(fin_de_caracteres(valor, ancho));
 }
 
 bool es_control(QChar c)
@@ -98,7 +121,7 @@ private:
                 enPartes_ = nombre;
                 resto_ = *p;
             }
-            const QString pieza = resto_.left(largo);
+            const QString pieza = resto_.left(fin_de_caracteres(resto_, largo));
             resto_.remove(0, pieza.size());
             return pieza;
         }

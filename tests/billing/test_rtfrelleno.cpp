@@ -60,6 +60,32 @@ TEST(RellenoRtf, ValuesAreWrittenAsRtfText)
     EXPECT_EQ(lleno_rtfrelleno("[x  ]", v), QByteArray("\\{{\\uc1\\u241\\'f1}\\}  "));
 }
 
+// A character of two UTF-16 units (a truck pasted from a chat) is one
+// character of the width: it is never cut in two, which would print half of
+// it as "?", and it takes one place of the padding.
+TEST(RellenoRtf, ACharacterOfTwoUnitsIsOneCharacterOfTheWidth)
+{
+    const QString camion = QStringLiteral("Fletes\U0001F69ARapidos");
+    const QByteArray escapado = "{\\uc1\\u-10179?}{\\uc1\\u-8550?}";
+    const struct {
+        const char *caso, *plantilla;
+        QByteArray esperado;
+    } casos[] = {
+        {"cut right after it", "<[x    ]>", "<Fletes" + escapado + ">"},
+        {"cut right before it", "<[x   ]>", "<Fletes>"},
+        {"padded", "<[x              ]>", "<Fletes" + escapado + "Rapidos   >"},
+    };
+    for (const auto &c : casos) {
+        ValoresRtf v;
+        v.fijo(QStringLiteral("x"), camion);
+        EXPECT_EQ(lleno_rtfrelleno(c.plantilla, v), c.esperado) << c.caso;
+    }
+    // A text in parts goes on with the character whole.
+    ValoresRtf partes;
+    partes.en_partes(QStringLiteral("x"), camion);
+    EXPECT_EQ(lleno_rtfrelleno("<[x      ][   ]>", partes), "<Fletes" + escapado + "  Rap  >");
+}
+
 TEST(RellenoRtf, TheTemplateOutsideThePlaceholdersIsCopiedByteForByte)
 {
     ValoresRtf v;
