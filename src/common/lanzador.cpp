@@ -2,6 +2,8 @@
 #include "common/lanzador.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace orv {
@@ -58,9 +60,15 @@ bool entrego_a_programa(const QString &programa, const QStringList &argumentos, 
 
 bool abro_url(const QUrl &direccion)
 {
+    // The desktop's opener takes a relative "file:" address (a folder typed
+    // relative to the working folder) for no file at all and shows nothing:
+    // it gets the whole path.
+    QUrl url = direccion;
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty() && QDir::isRelativePath(url.toLocalFile()))
+        url = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
     if (abridor())
-        return abridor()(direccion);
-    return QDesktopServices::openUrl(direccion);
+        return abridor()(url);
+    return QDesktopServices::openUrl(url);
 }
 
 bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, int segundos, const QString &carpeta)

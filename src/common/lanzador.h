@@ -31,6 +31,7 @@ bool lanzo_programa(const QString &programa, const QStringList &argumentos);
 // in the foreground and is left running. Goes through the Lanzador when one
 // is installed.
 bool entrego_a_programa(const QString &programa, const QStringList &argumentos, int segundos);
+// A local file's relative path is handed over whole, from the working folder.
 bool abro_url(const QUrl &direccion);
 bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, int segundos,
                       const QString &carpeta = QString());

@@ -538,6 +538,45 @@ TEST_P(ListadoEstudioTest, AFolderNothingOnTheDesktopShowsIsTold)
     EXPECT_TRUE(f.btnBuscar->isEnabled());
 }
 
+// A folder typed relative to the working folder is where the file goes, and
+// that very folder is what the desktop is asked to open: its opener takes a
+// relative "file:" address for no file at all and shows nothing, while the
+// program took the hand-over as done.
+TEST_P(ListadoEstudioTest, AFolderTypedRelativeToTheWorkingFolderOpensThatFolder)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    mapeo();
+    TempRegistry registro;
+    QTemporaryDir trabajo;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabajo.path()));
+    struct Vuelta {
+        QString a;
+        ~Vuelta() { QDir::setCurrent(a); }
+    } vuelta{antes};
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &u) {
+        abiertos << u.toString();
+        return true;
+    });
+    TfrmListadoEstudio::Objetos o{og->fact, db(), og->cuentasAsientos, og->referenciasAsientos, true};
+    TfrmListadoEstudio f(o, nullptr, QDate(2026, 12, 10));
+    for (const QString &carpeta : {QStringLiteral("estudio"), QStringLiteral("-cuentas #1 ñ")}) {
+        SCOPED_TRACE(carpeta.toStdString());
+        ASSERT_TRUE(QDir(trabajo.path()).mkdir(carpeta));
+        abiertos.clear();
+        dialogos.clear();
+        f.txtRuta->setText(carpeta);
+        dialogos.confirmAnswers.enqueue(true);
+        f.btnBuscar->click();
+        const QString absoluta = QDir(trabajo.path()).filePath(carpeta);
+        EXPECT_EQ(QDir(absoluta).entryList(QDir::Files), QStringList{QFileInfo(f.ultimoArchivo).fileName()});
+        EXPECT_EQ(abiertos, QStringList{QUrl::fromLocalFile(absoluta).toString()});
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    }
+    orv::setAbridor({});
+}
+
 TEST_P(ListadoEstudioTest, TheCommandOpensTheScreen)
 {
     ASSERT_FALSE(HasFatalFailure());
