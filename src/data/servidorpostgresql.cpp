@@ -15,6 +15,9 @@ namespace {
 // exist.
 const char *const kBasesDeMantenimiento[] = {"postgres", "template1"};
 
+// How long the server has to answer a connection, as for a workstation.
+constexpr int kEsperaSegundos = 10;
+
 } // namespace
 
 class ConexionMantenimiento {
@@ -30,6 +33,12 @@ public:
             db.setUserName(s.usuario);
             if (!s.clave.isEmpty())
                 db.setPassword(s.clave);
+            // A server that takes the connection and never answers (hung, or
+            // another service on its port) would hold the set-up for ever, as
+            // it would a workstation's start; PGCONNECT_TIMEOUT, when set,
+            // says otherwise.
+            if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
+                db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kEsperaSegundos));
             for (const char *base : kBasesDeMantenimiento) {
                 db.setDatabaseName(QLatin1String(base));
                 if (db.open())

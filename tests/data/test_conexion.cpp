@@ -2,8 +2,10 @@
 // Opening connections: engine detection from the ODBC data-source files,
 // the access layers, the Access-file path and a data source that goes
 // through unixODBC.
+#include "common/error.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
+#include "data/servidorpostgresql.h"
 #include "data/timpquery.h"
 #include "sinpasarpermisos.h"
 #include "testdb.h"
@@ -16,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <arpa/inet.h>
+#include <functional>
 #include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -208,6 +211,60 @@ TEST_F(DeteccionTest, AServerThatNeverAnswersIsGivenUp)
     EXPECT_FALSE(conectada);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_LT(reloj.elapsed(), 40000);
+    if (!plazoAntes.isNull())
+        qputenv("PGCONNECT_TIMEOUT", plazoAntes);
+}
+
+// The server set-up reaches the server on connections of its own: to make
+// the office's databases and to hold its lock against a second set-up.
+// Pointed at a server that never answers (a hung one, or another service on
+// that port), it gives up and says so, as a workstation does, instead of
+// waiting without a word for ever.
+TEST(PreparacionServidor, AServerThatNeverAnswersIsGivenUp)
+{
+    const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(mudo, 0);
+    sockaddr_in direccion{};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof direccion;
+    ASSERT_EQ(::bind(mudo, reinterpret_cast<sockaddr *>(&direccion), largo), 0);
+    ASSERT_EQ(::listen(mudo, 4), 0);
+    ASSERT_EQ(::getsockname(mudo, reinterpret_cast<sockaddr *>(&direccion), &largo), 0);
+    ServidorPostgresql s;
+    s.servidor = QStringLiteral("127.0.0.1");
+    s.puerto = ntohs(direccion.sin_port);
+    s.usuario = QStringLiteral("orvelina");
+    const QByteArray plazoAntes = qgetenv("PGCONNECT_TIMEOUT");
+    qunsetenv("PGCONNECT_TIMEOUT");
+
+    const auto error_de = [](const std::function<void()> &paso) {
+        return std::async(std::launch::async, [paso] {
+            try {
+                paso();
+            } catch (const EOrvError &e) {
+                return e.message();
+            }
+            return QString();
+        });
+    };
+    struct Caso {
+        const char *paso;
+        std::future<QString> error;
+    } casos[] = {
+        {"making a database", error_de([s] { creo_base_postgresql(s, QStringLiteral("orvelina")); })},
+        {"holding the set-up's lock", error_de([s] { CerrojoPreparacion cerrojo(s, {}); })},
+    };
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    bool terminaron = true;
+    for (const Caso &c : casos)
+        terminaron = c.error.wait_until(limite) == std::future_status::ready && terminaron;
+    EXPECT_TRUE(terminaron) << "still waiting for the server";
+    ::close(mudo); // what is still waiting ends now
+    const QString esperado =
+        QStringLiteral("No se pudo conectar al servidor PostgreSQL 127.0.0.1:%1 con el rol orvelina: ").arg(s.puerto);
+    for (Caso &c : casos)
+        EXPECT_TRUE(c.error.get().startsWith(esperado)) << c.paso;
     if (!plazoAntes.isNull())
         qputenv("PGCONNECT_TIMEOUT", plazoAntes);
 }
