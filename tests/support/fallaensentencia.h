@@ -4,9 +4,13 @@
 // of the connection after into, update, from or join. Just before it the
 // table is renamed away on the same connection, so the statement fails as a
 // missing table does on either engine; inside the program's transaction the
-// rename goes with its rollback, and whatever is left of it is undone before
-// the next statement and when the object dies. fallo_cada_sentencia (below)
-// walks a save through each of its statements in turn.
+// rename goes with its rollback. Whatever is left of it is undone before each
+// later statement and when the object dies, also when a rollback of the
+// program's took back a renaming back; a name that is no table of the
+// connection is left alone, so that no statement of the test's fails inside
+// the program's transaction (PostgreSQL would refuse the rest of it).
+// fallo_cada_sentencia (below) walks a save through each of its statements
+// in turn.
 //
 // With rehuso, the engine instead refuses the commit of the first
 // transaction opened before that statement: a row that a deferred reference
@@ -82,8 +86,8 @@ private:
         if (!m.hasMatch())
             return;
         const QString tabla = m.captured(1);
-        if (!QSqlQuery(base_).exec(QStringLiteral("alter table ") + tabla + QStringLiteral(" rename to ") +
-                                   aparte(tabla)))
+        if (!existe(tabla) || !QSqlQuery(base_).exec(QStringLiteral("alter table ") + tabla +
+                                                     QStringLiteral(" rename to ") + aparte(tabla)))
             return;
         apartada_ = tabla;
         fallada_ = vistas_;
@@ -91,14 +95,25 @@ private:
     }
 
     // The table renamed away back under its name, unless a rollback already
-    // gave it back.
+    // gave it back. Kept in mind for the object's life: a renaming back done
+    // inside a transaction the program then rolls back is done again.
     void devuelvo()
     {
-        if (apartada_.isEmpty())
-            return;
-        QSqlQuery(base_).exec(QStringLiteral("alter table ") + aparte(apartada_) + QStringLiteral(" rename to ") +
-                              apartada_);
-        apartada_.clear();
+        if (!apartada_.isEmpty() && existe(aparte(apartada_)))
+            QSqlQuery(base_).exec(QStringLiteral("alter table ") + aparte(apartada_) + QStringLiteral(" rename to ") +
+                                  apartada_);
+    }
+
+    // Asked of the catalogue, which refuses nothing inside a transaction.
+    bool existe(const QString &tabla)
+    {
+        QSqlQuery q(base_);
+        q.prepare(db_->motor == Motor::Postgresql
+                      ? QStringLiteral("select to_regclass(?) is not null")
+                      : QStringLiteral("select count(*) > 0 from sqlite_master where type = 'table' and "
+                                       "lower(name) = lower(?)"));
+        q.addBindValue(tabla);
+        return q.exec() && q.next() && q.value(0).toBool();
     }
 
     DBConn *db_;
