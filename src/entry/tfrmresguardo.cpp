@@ -436,8 +436,9 @@ void TfrmResguardo::AceptarClick()
     // A receipt that could not be saved keeps the form open with its lines;
     // why is told now that nothing is open.
     // Numbered now, it has only the PDF its sending writes: a file of that
-    // name from before is another receipt's numbered alike.
-    bool pdfPropio = true;
+    // name from before is another receipt's numbered alike. A site that
+    // sends no CFE writes none.
+    bool pdfPropio = o_.config->Ambiente > 0;
     r.alEnviar = [&pdfPropio](const ESobre::Envio &envio) {
         pdfPropio = envio.pdfEscrito;
         muestro_envio(envio);

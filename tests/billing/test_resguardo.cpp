@@ -1360,6 +1360,40 @@ TEST_P(ResguardoFormTest, AReceiptWhosePdfTheSendingDidNotWriteDoesNotPrintAnoth
     EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
 }
 
+// A site that sends no CFE writes no PDF of a receipt it issues, and its PDF
+// folder may still hold those of the receipts it sent while testing. Such a
+// file under the name of the receipt just numbered is not printed as it.
+TEST_P(ResguardoFormTest, AReceiptOfASiteThatSendsNoCfeDoesNotPrintAnotherOfItsName)
+{
+    ambiente(1);
+    const ListaImpresoras impresoras = setListaImpresoras([] { return QStringList{QStringLiteral("Oficina")}; });
+    const auto restauro = qScopeGuard([&] { setListaImpresoras(impresoras); });
+    EjecucionRecorder lp;
+    ASSERT_GT(guardado_con_una_linea(), 0);
+    const QString suyo = r->ruta_pdf();
+    ASSERT_TRUE(QFileInfo::exists(suyo)) << suyo.toStdString();
+    // The site stops sending; the next receipt's name holds the PDF of
+    // another one sent while testing.
+    ambiente(0);
+    ++r->Nro;
+    const QString pdf = r->ruta_pdf();
+    ASSERT_TRUE(QFile::copy(suyo, pdf)) << pdf.toStdString();
+    const int enviados = ws->count(FakeEfactService::Route::EDoc);
+
+    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
+    f->btnAceptar->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), enviados);
+    EXPECT_EQ(r->ruta_pdf(), pdf);
+    EXPECT_EQ(lp.runs, 0) << lp.args.join(u' ').toStdString();
+    const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+    ASSERT_FALSE(errores.isEmpty()) << cuadros();
+    EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
+}
+
 // "Quiere imprimirla ahora?" answered OK, then the printer chooser
 // cancelled: the receipt is saved and nothing prints, without another
 // chooser or an error about the print coming up.
