@@ -61,6 +61,7 @@ DocumentosEnvio documentos_envio(ObjetosGlobales &og)
     d.creditos = og.creditos;
     d.remitos = og.remitos;
     d.config = og.configEFact;
+    d.numeracion = og.numeracion;
     if (Resguardo *r = og.resguardos) {
         d.claveResguardo = [r](const QString &tipo, int nro, const QString &serie) {
             return r->doy_cod(nro, serie, tipo);

@@ -5,7 +5,9 @@
 #include "billing/factura.h"
 #include "billing/remito.h"
 #include "common/error.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
 #include "entry/avisosenvio_ui.h"
 
 QStringList series_cae(const efactConfig *config)
@@ -78,6 +80,7 @@ bool EnvioPorLote::envio_cargado(const QString &letra)
                       docs_.facturas->numero);
     if (letra == u"C" && docs_.creditos->anulado == 1)
         throw anulado(QStringLiteral("La nota de credito"), docs_.creditos->numero);
+    otro_ambiente(letra);
     // Each document's texts are shown as its sending ends.
     auto registrado = [](const ESobre::Envio &r) {
         muestro_envio(r);
@@ -90,6 +93,54 @@ bool EnvioPorLote::envio_cargado(const QString &letra)
     if (letra == u"M")
         return registrado(docs_.remitos->Envio_Dgi());
     return letra == u"G" && docs_.envioResguardo && docs_.envioResguardo();
+}
+
+void EnvioPorLote::otro_ambiente(const QString &letra)
+{
+    if (!docs_.config || !docs_.numeracion || letra == u"G")
+        return;
+    QString tipo, documento;
+    int cod = 0, numero = 0;
+    if (letra == u"F" || letra == u"D") {
+        tipo = docs_.facturas->TipoCFE.trimmed();
+        cod = docs_.facturas->codigo;
+        numero = docs_.facturas->numero;
+        documento =
+            factura::esNotaDeDebito(tipo) ? QStringLiteral("de la nota de debito") : QStringLiteral("de la factura");
+    } else if (letra == u"C") {
+        tipo = docs_.creditos->TipoCFE.trimmed();
+        cod = docs_.creditos->codigo;
+        numero = docs_.creditos->numero;
+        documento = QStringLiteral("de la nota de credito");
+    } else if (letra == u"M") {
+        tipo = docs_.remitos->TipoCFE.trimmed();
+        cod = docs_.remitos->codigo;
+        numero = docs_.remitos->numero;
+        documento = QStringLiteral("del remito");
+    } else {
+        return;
+    }
+    // The forms offer the electronic kinds in production only and the
+    // internal ones outside it, so a CFE the service answered went to the
+    // environment of its kind. Posted to the other, a production CFE would
+    // take the testing service's security code, QR, CAE and PDF in place of
+    // its own, and a testing one would reach the tax authority. The send
+    // reloads the settings: the environment is the one stored now.
+    docs_.config->cargo();
+    const bool produccion = docs_.config->Ambiente == 2;
+    if (es_tipo_interno(tipo) != produccion)
+        return;
+    const QString registro = letra == u"D" ? QStringLiteral("F") : letra;
+    if (docs_.numeracion->doy_Datos_DGI_por_DocEx(cod, registro).CodSeg.trimmed().isEmpty())
+        return;
+    throw EOrvError(
+        produccion
+            ? QStringLiteral("El CFE %1 %2 fue recibido en el ambiente de pruebas y no se envia a produccion.")
+                  .arg(documento)
+                  .arg(numero)
+            : QStringLiteral("El CFE %1 %2 ya fue recibido en produccion y no se envia en el ambiente de pruebas.")
+                  .arg(documento)
+                  .arg(numero));
 }
 
 int EnvioPorLote::envio(const QString &letra, const QString &tipoCfe, int nro)

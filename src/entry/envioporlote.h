@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 
+class ENumeracion;
 class Remito;
 class credito;
 class efactConfig;
@@ -28,6 +29,9 @@ struct DocumentosEnvio {
     credito *creditos = nullptr;   // "C"
     Remito *remitos = nullptr;     // "M"
     efactConfig *config = nullptr; // the CAE ranges and their series
+    // The register, whose answers tell that a CFE went out already; without
+    // it a document is posted whatever the environment.
+    ENumeracion *numeracion = nullptr;
     // "G" withholding receipts: the key of a type, number and series (0
     // none), the load by key and the send (true when registered).
     std::function<int(const QString &tipo, int nro, const QString &serie)> claveResguardo;
@@ -74,6 +78,10 @@ public:
     QString informe() const;
 
 private:
+    // Raises when the loaded document's CFE was answered in the other
+    // environment than the one it would be posted to now.
+    void otro_ambiente(const QString &letra);
+
     DocumentosEnvio docs_;
     QStringList series_;
     Resultado res_;

@@ -1241,6 +1241,110 @@ TEST_P(ComandosDocumentosTest, AnAnnulledDocumentsCfeIsNotSentAgain)
     }
 }
 
+// A CFE the service answered is posted again only in the environment it went
+// to: a document of an electronic kind (made in production) is not posted to
+// the testing service, whose answer would replace its security code, QR, CAE
+// and PDF, and one of an internal kind (made outside production) is not
+// posted to production. Neither "Envio DGI" nor the batch posts it, the clerk
+// is told why, and its register row keeps the answer it had.
+TEST_P(ComandosDocumentosTest, AnAnsweredCfeIsNotPostedAgainToTheOtherEnvironment)
+{
+    const struct {
+        int hecho, reenvio;
+        const char *letra, *uno, *lote, *dicho;
+    } casos[] = {
+        {2, 1, "F", "EnvioDGI1", "EnvioDGIporlotes1",
+         "El CFE de la factura %1 ya fue recibido en produccion y no se envia en el ambiente de pruebas."},
+        {1, 2, "F", "EnvioDGI1", "EnvioDGIporlotes1",
+         "El CFE de la factura %1 fue recibido en el ambiente de pruebas y no se envia a produccion."},
+        {2, 0, "M", "EnvioDGI2", "EnvioDGIporlotes3",
+         "El CFE del remito %1 ya fue recibido en produccion y no se envia en el ambiente de pruebas."},
+        {1, 2, "M", "EnvioDGI2", "EnvioDGIporlotes3",
+         "El CFE del remito %1 fue recibido en el ambiente de pruebas y no se envia a produccion."},
+        {2, 1, "C", "EnviarDGI1", "EnvioDGIporlotes2",
+         "El CFE de la nota de credito %1 ya fue recibido en produccion y no se envia en el ambiente de pruebas."},
+    };
+    // A document of that letter made and sent in the environment set now,
+    // of the kind its form offers there: its key, type and number.
+    const auto hago = [&](const QString &letra) -> std::tuple<int, QString, int> {
+        const bool produccion = og->configEFact->Ambiente == 2;
+        if (letra == u"M") {
+            const int cod = remito_nuevo(0);
+            return {cod, og->remitos->TipoCFE, og->remitos->numero};
+        }
+        const int acreditada = factura_guardada(produccion ? QStringLiteral("111") : QStringLiteral("F01"));
+        if (letra == u"F")
+            return {acreditada, og->facturas->TipoCFE, og->facturas->numero};
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = produccion ? QStringLiteral("112") : QStringLiteral("C01");
+        n.cliente = og->facturas->cliente;
+        n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
+        n.moneda = 858;
+        n.fecha = QDate::currentDate().startOfDay();
+        item_credito *l = n.add();
+        l->CodFact = acreditada;
+        l->facturaItem = -1;
+        l->descripcion = QStringLiteral("Bonificacion");
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->precioUnitario = 100;
+        l->importe = 100;
+        n.total = 122;
+        ws->clearRequests();
+        EXPECT_TRUE(n.salvo()) << cuadros();
+        return {n.codigo, n.TipoCFE, n.numero};
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.letra) + " hecho en " + std::to_string(c.hecho) + ", reenviado en " +
+                     std::to_string(c.reenvio));
+        ambiente(c.hecho);
+        ws->clearRequests();
+        const QString letra = QLatin1String(c.letra);
+        const auto [cod, tipo, numero] = hago(letra);
+        ASSERT_GT(cod, 0) << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << cuadros();
+        const QString codSeg =
+            QStringLiteral("select CodSeg from DGI00002 where TipoDoc = '%1' and CodigoDoc = %2").arg(letra).arg(cod);
+        const QString respuesta = scalar(db(), codSeg).toString();
+        ASSERT_FALSE(respuesta.isEmpty());
+        // The register row as the service's last answer left it.
+        exec(db(), QStringLiteral("update DGI00002 set CodSeg = 'PRIMERA' where TipoDoc = '%1' and CodigoDoc = %2")
+                       .arg(letra)
+                       .arg(cod));
+
+        ambiente(c.reenvio);
+        const QString nombre = og->tiposDocDgi->doy_Nombre(tipo);
+        const QString dicho = QString::fromLatin1(c.dicho).arg(numero);
+        ws->clearRequests();
+        dialogos.clear();
+        elijo(nombre, numero);
+        comando(c.uno)->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{dicho}) << cuadros();
+
+        dialogos.clear();
+        dialogos.answerForm<TfrmEnvioPorLote>([&](TfrmEnvioPorLote &f) {
+            f.tipo->setCurrentIndex(f.tipo->findText(nombre));
+            f.txtDesde->setText(QString::number(numero));
+            f.txtHasta->setText(QString::number(numero));
+            f.btnEnviar->click();
+        });
+        comando(c.lote)->trigger();
+        EXPECT_TRUE(dialogos.allTexts().join(u'|').contains(dicho)) << cuadros();
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+        EXPECT_EQ(scalar(db(), codSeg).toString(), QStringLiteral("PRIMERA"));
+
+        // In its own environment it goes again.
+        ambiente(c.hecho);
+        dialogos.clear();
+        elijo(nombre, numero);
+        comando(c.uno)->trigger();
+        EXPECT_EQ(ws->count(Route::EDoc), 1) << cuadros();
+    }
+}
+
 // In production a receiver without an address is refused by the form, which
 // tells what is missing; nothing is asked or saved.
 TEST_P(ComandosDocumentosTest, AWithholdingReceiptToAReceiverWithoutAddressIsRefused)
