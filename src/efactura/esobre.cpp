@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/esobre.h"
 
-#include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
@@ -267,10 +266,12 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
     const QString respuesta = texto_respuesta(http.cuerpo(), http.tipo_contenido());
     lista = QStringList{respuesta};
     if (debug) {
-        // A copy for support; a folder that cannot be written loses the copy only.
+        // A copy for support, as the service sent it: written again in ANSI
+        // a UTF-8 answer would contradict its own declaration. A folder that
+        // cannot be written loses the copy only.
         QFile f(carpeta.filePath(QStringLiteral("Respuesta.xml")));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(orv::toAnsi(respuesta));
+            f.write(http.cuerpo());
         Log.Log(QStringLiteral("Respuesta: ") + respuesta_para_log(respuesta));
     }
     if (!procesarRespuesta)

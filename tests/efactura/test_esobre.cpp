@@ -240,14 +240,15 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
 // The answer goes to the log on one line and only its start: an answer of
 // many lines, or a runaway one, neither writes lines that look like the
 // log's own nor makes every later entry rewrite all of it. Respuesta.xml
-// keeps the whole answer.
+// keeps the whole answer, byte for byte as it came: a UTF-8 answer written
+// again in ANSI would no longer be the XML it declares.
 TEST_P(SobreTest, TheLogHoldsTheAnswerOnOneBoundedLine)
 {
     TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
     const QString carpeta = tempDir() + "/depuracion";
     grabo_cfg("Debug", "Carpeta", carpeta);
     const QByteArray respuesta = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Respuesta>\r\n"
-                                 "<ErrorCode>12</ErrorCode>\r\n<ErrorMessage>rechazado\r\n"
+                                 "<ErrorCode>12</ErrorCode>\r\n<ErrorMessage>rechazado: Peña, Łódź, €\r\n"
                                  "Directorio PDF: /otra/carpeta</ErrorMessage>\r\n<!-- " +
                                  QByteArray(500000, 'x') + " -->\r\n</Respuesta>\r\n";
     ws->setCannedReply(Route::EDoc, 200, respuesta);
