@@ -22,12 +22,12 @@ namespace {
 // document numbers are escaped but never cut.
 constexpr int kCodigo = 0, kNombreMdte = 150, kGlosa = 100, kRazonRef = 90;
 
-// The addenda's cleaning, then whatever XML cannot carry dropped; nothing
-// more is escaped.
+// The addenda's cleaning, its line breaks and tabs kept as blanks between
+// the words, then whatever XML cannot carry dropped; nothing more is escaped.
 QString limpio_adenda(const QString &texto)
 {
     QString res;
-    for (QChar c : limpio_texto_xml(texto, 0))
+    for (QChar c : limpio_texto_xml(cfe::saltos_a_blancos(texto), 0))
         if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF && !c.isSurrogate())
             res += c;
     return res.trimmed();

@@ -3,6 +3,8 @@
 
 #include "common/utilidades.h"
 
+#include <algorithm>
+
 namespace cfe {
 
 namespace {
@@ -30,10 +32,13 @@ bool algo_que_escapar(const QString &texto)
     return false;
 }
 
-QString solo_caracteres_xml(const QString &texto)
+bool es_salto(QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; }
+
+QString solo_caracteres_xml(const QString &original)
 {
-    if (todo_cabe(texto))
-        return texto;
+    if (todo_cabe(original))
+        return original;
+    const QString texto = saltos_a_blancos(original);
     QString res;
     res.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -100,6 +105,26 @@ QString quito_saltos(const QString &texto)
     res.remove(QLatin1Char('\t'));
     res.remove(QLatin1Char('\r'));
     res.remove(QLatin1Char('\n'));
+    return res;
+}
+
+// A line break or a tab stands between words ("20 PALLETS" on one line of a
+// goods description, "REPUESTOS" on the next): dropped, it would join them.
+QString saltos_a_blancos(const QString &texto)
+{
+    if (!std::any_of(texto.cbegin(), texto.cend(), es_salto))
+        return texto;
+    QString res;
+    res.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (!es_salto(texto.at(i))) {
+            res += texto.at(i);
+            continue;
+        }
+        while (i + 1 < texto.size() && es_salto(texto.at(i + 1)))
+            ++i;
+        res += u' ';
+    }
     return res;
 }
 

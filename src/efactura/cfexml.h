@@ -10,8 +10,9 @@
 
 namespace cfe {
 
-// A text value for element content: characters XML cannot carry (controls,
-// line breaks, tabs, U+0081, non-characters, lone surrogates) dropped, trimmed,
+// A text value for element content: each run of line breaks and tabs one
+// blank, characters XML cannot carry (other controls, U+0081, non-characters,
+// lone surrogates) dropped, trimmed,
 // cut to `largo` characters when largo > 0, then escaped exactly once
 // ("&", "<", ">", "'"). The cut comes first, so an entity is never split
 // and the value never exceeds its length once parsed.
@@ -36,6 +37,9 @@ inline QString junto_lineas(const QStringList &lineas)
 
 // Every tab, carriage return and line feed removed.
 QString quito_saltos(const QString &texto);
+
+// Each run of tabs, carriage returns and line feeds one blank.
+QString saltos_a_blancos(const QString &texto);
 
 } // namespace cfe
 

@@ -166,7 +166,7 @@ TEST(CfePartes, AddendaCleanedForXmlKeptForPrint)
     a.add()->Texto = QStringLiteral("Atención:  señor Núñez & <cía>");
     a.add()->Texto = QStringLiteral("  Pago en   cuenta\r\nBROU  ");
     EXPECT_EQ(a.xml({}, {}), QStringLiteral("<Adenda><Texto>Atencion:  senor Nunez &amp; cia</Texto>"
-                                            "<Texto>Pago en   cuentaBROU</Texto></Adenda>"));
+                                            "<Texto>Pago en   cuenta BROU</Texto></Adenda>"));
     EXPECT_EQ(a.get_Text(true), QStringLiteral("Atención: señor Núñez & <cía> Pago en cuenta\r\nBROU"));
     EXPECT_EQ(a.get_Text(false), QStringLiteral("Atención:  señor Núñez & <cía>\r  Pago en   cuenta\r\nBROU  "));
     a.add_adenda(QStringLiteral("única"));
@@ -187,7 +187,10 @@ TEST(CfeXml, ValuesAreCutThenEscapedOnce)
         {"&amp;", 0, "&amp;amp;"}, // already an entity: still escaped once, as data
         {"abc&def", 4, "abc&amp;"},
         {"ab &", 3, "ab"}, // cut, then trimmed
-        {"  x\ty\r\nz\x01\x02  ", 0, "xyz"},
+        // A line break or a tab keeps the words apart; other controls go.
+        {"  x\ty\r\nz\x01\x02  ", 0, "x y z"},
+        {"20 PALLETS\r\n\r\nREPUESTOS\t\tVARIOS", 0, "20 PALLETS REPUESTOS VARIOS"},
+        {"abc\r\ndef", 4, "abc"},
         {"12345", 3, "123"},
     };
     for (const auto &c : casos)

@@ -371,7 +371,7 @@ TEST_P(EDocumentoTest, TextsSurviveWriteAndParse)
     EXPECT_EQ(texto_de(dom, QStringLiteral("InfoAdicional")), raro);
     EXPECT_EQ(texto_de(dom, QStringLiteral("RazonRef")), raro);
     EXPECT_EQ(texto_de(dom, QStringLiteral("NombreMdte")), raro);
-    EXPECT_EQ(texto_de(dom, QStringLiteral("DirRecep")), QStringLiteral("Calle8 de Octubre2020"));
+    EXPECT_EQ(texto_de(dom, QStringLiteral("DirRecep")), QStringLiteral("Calle 8 de Octubre 2020"));
     EXPECT_EQ(texto_de(dom, QStringLiteral("NomItem"), 1), QString(79, QLatin1Char('x')) + QLatin1Char('&'));
     // The bytes are UTF-8 as declared.
     EXPECT_TRUE(sobre.startsWith("<?xml version = \"1.0\" encoding = \"utf-8\"?>"));
@@ -389,6 +389,9 @@ TEST_P(EDocumentoTest, AnItemNameLongerThanTheCfeTakesGoesOnInItsDescription)
         QStringLiteral("FLETE INTERNACIONAL MONTEVIDEO - SAO PAULO SEGUN CRT UY123456 Y MIC UY987654, "
                        "MERCADERIA: 20 PALLETS DE REPUESTOS");
     const QString pegado = QString(90, QLatin1Char('X'));
+    // A line made from a CRT keeps the goods description's line breaks.
+    QString enLineas = flete;
+    enLineas.replace(QStringLiteral(", "), QStringLiteral(",\r\n"));
     const struct {
         const char *tipo;
         QString nombre, descripcion;
@@ -398,6 +401,8 @@ TEST_P(EDocumentoTest, AnItemNameLongerThanTheCfeTakesGoesOnInItsDescription)
         {"111", flete, QStringLiteral("Montevideo - San Pablo"), flete.left(77),
          flete.mid(78) + QStringLiteral(" - Montevideo - San Pablo")},
         {"181", flete, QString(), flete.left(77), flete.mid(78)},
+        {"111", enLineas, QStringLiteral("Montevideo\r\nSan Pablo"), flete.left(77),
+         flete.mid(78) + QStringLiteral(" - Montevideo San Pablo")},
         {"111", pegado, QString(), pegado.left(80), pegado.mid(80)},
         {"111", flete.left(80), QString(), flete.left(80), QString()},
         {"101", QStringLiteral("Flete & seguro ") + QString(70, QLatin1Char('y')), QString(),
