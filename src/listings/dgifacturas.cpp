@@ -211,7 +211,11 @@ QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea, c
             v = QString::number(linea ? linea->concepto : d.concepto_mayor_valor());
         else if (n == u"DESCCONCEPTO")
             v = (linea ? linea->DescConcepto : d.Desc_concepto_mayor_valor()).trimmed();
-        const QString texto = c->texto_del_campo(en_una_linea(v));
+        // A letter pasted as its base letter and a combining accent (from a
+        // PDF, say) is composed before the width is counted: the code page
+        // has the accented letter, but not the accent alone, which would be
+        // written as "?".
+        const QString texto = c->texto_del_campo(en_una_linea(v).normalized(QString::NormalizationForm_C));
         valores << (separador == QLatin1String(";") ? campo_csv(texto) : texto);
     }
     return valores.join(separador);

@@ -300,6 +300,18 @@ TEST(ListadoDgiCampos, CharactersOfTheAnsiCodePageBeyondLatin1AreKept)
                                    "URO \x8C ?"))
             << tipo << " " << bytes.toStdString();
     }
+
+    // A letter pasted as its base letter and a combining accent is the
+    // page's own accented letter, and its column keeps its width.
+    TDGIFacturas separadas;
+    posiciones_listado_dgi(separadas.Campos);
+    documento(separadas, TDGIFactura::Factura, QDate(2026, 11, 3), "9", "244", QStringLiteral("JOSE\u0301 PEN\u0303A"));
+    const QByteArray bytes = leo(separadas.listado(0, false, temporal.path()));
+    EXPECT_TRUE(bytes.contains(QByteArray("JOS\xC9 PE\xD1"
+                                          "A")
+                                   .leftJustified(60) +
+                               " - "))
+        << bytes.toStdString();
     orv::setAbridor(antes);
 }
 
