@@ -343,8 +343,12 @@ void efactConfig::salvoTipoDoc()
 QString efactConfig::texto_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
                                             bool preguntar) const
 {
-    const QString t = QStringLiteral("Emitido : ") + (tipos_ ? tipos_->doy_Nombre(tipoCFE) : QString()) + u' ' + serie +
-                      u' ' + Numero;
+    // Told once the document is stored: a name the database cannot give
+    // then leaves the type's code, and the document is still told as issued.
+    QString nombre;
+    if (tipos_ && !sin_error([&] { nombre = tipos_->doy_Nombre(tipoCFE); }))
+        nombre = tipoCFE;
+    const QString t = QStringLiteral("Emitido : ") + nombre + u' ' + serie + u' ' + Numero;
     return preguntar ? t + QStringLiteral(". ¿Desea imprimir el documento?") : t;
 }
 

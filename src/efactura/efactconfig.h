@@ -106,8 +106,9 @@ public:
     void salvoTipoDoc();
 
     // What the clerk is told of an issued document: "Emitido : <type name>
-    // <serie> <number>"; with preguntar, the question whether to print it
-    // ("Emitido : ... . ¿Desea imprimir el documento?", asked OK/No).
+    // <serie> <number>", the type's code when its name cannot be read (the
+    // document is stored by then); with preguntar, the question whether to
+    // print it ("Emitido : ... . ¿Desea imprimir el documento?", asked OK/No).
     QString texto_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
                                    bool preguntar = false) const;
     QString texto_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero) const;

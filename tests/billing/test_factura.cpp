@@ -280,6 +280,29 @@ TEST_P(FacturaDocTest, ASaveFailingAtAnyStatementLeavesTheDataAsTheyWereAndTheNe
     EXPECT_EQ(facturado(crt2), 1);
 }
 
+// The database failing at each statement in turn, also at those after the
+// commit (the number's text, the sending and its register, the PDF): each
+// new invoice is told as saved exactly when it was stored, and the failure
+// is told either way.
+TEST_P(FacturaDocTest, ASaveFailingAfterItsCommitIsToldAsSaved)
+{
+    int antes = 0;
+    EXPECT_GT(fallo_cada_sentencia_aun_tras_el_commit(
+                  db(),
+                  [&] {
+                      nueva(QStringLiteral("111"), clienteRut);
+                      linea(QStringLiteral("Flete"), 100);
+                      f->ultimoEnvio = {};
+                      antes = cuenta("select count(*) from TR000043");
+                  },
+                  [&] {
+                      const factura::Grabacion g = f->salvo();
+                      return Intento{g.grabado, (QStringList{g.error} + f->ultimoEnvio.errores).join(u'\n').trimmed()};
+                  },
+                  [&] { return cuenta("select count(*) from TR000043") > antes; }),
+              10);
+}
+
 // A stored proforma saved as an invoice, with the database failing at each
 // statement in turn: each failure is told and leaves it a proforma with no
 // number claimed; the save that works numbers it once.

@@ -251,6 +251,33 @@ TEST_P(RemitoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresItWho
               QStringList{"181|1|" + clave});
 }
 
+// The database failing at each statement in turn, also at those after the
+// commit (the sending and its register, the number's text): each new note is
+// told as saved exactly when it was stored, and the failure is told either
+// way.
+TEST_P(RemitoTest, ASaveFailingAfterItsCommitIsToldAsSaved)
+{
+    EXPECT_GT(fallo_cada_sentencia_aun_tras_el_commit(
+                  db(),
+                  [&] {
+                      // Each try on a database without notes: a note stored
+                      // by one would make the next claim more statements.
+                      for (const char *t : {"REMIT001", "REMIT002", "REMIT003", "DGI00002"})
+                          exec(db(), QStringLiteral("delete from %1").arg(QLatin1String(t)));
+                      nuevo(clienteRut);
+                      r->ultimoEnvio = {};
+                  },
+                  [&] {
+                      try {
+                          return Intento{r->salvo(), r->ultimoEnvio.errores.join(u'\n')};
+                      } catch (const ERemitoNoGrabado &e) {
+                          return Intento{false, e.message()};
+                      }
+                  },
+                  [&] { return cuenta("select count(*) from REMIT001") > 0; }),
+              5);
+}
+
 TEST_P(RemitoTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
 {
     nuevo(clienteRut);

@@ -202,6 +202,31 @@ TEST_P(ResguardoTest, ASaveFailingAtAnyStatementLeavesEveryRowAndTheNextStoresIt
     EXPECT_EQ(filas("select TipoDoc, CodigoDoc, numero from DGI00002"), QStringList{"G|1|1"});
 }
 
+// The database failing at each statement in turn, also at those after the
+// commit (the sending and its register, the number's text): each new
+// receipt is told as saved exactly when it was stored, and the failure is
+// told either way.
+TEST_P(ResguardoTest, ASaveFailingAfterItsCommitIsToldAsSaved)
+{
+    EXPECT_GT(fallo_cada_sentencia_aun_tras_el_commit(
+                  db(),
+                  [&] {
+                      // Each try on a database without receipts: one stored
+                      // by a try would make the next claim more statements.
+                      for (const char *t : {"resg0001", "resg0002", "resg0004", "DGI00002"})
+                          exec(db(), QStringLiteral("delete from %1").arg(QLatin1String(t)));
+                      nuevo();
+                      linea(QStringLiteral("2183-001"), 1000, 12, 120);
+                      r->ultimoEnvio = {};
+                  },
+                  [&] {
+                      const Resguardo::Grabacion g = r->salvo(true);
+                      return Intento{g.grabado, (g.avisos + r->ultimoEnvio.errores).join(u'\n')};
+                  },
+                  [&] { return cuenta("select count(*) from resg0001") > 0; }),
+              5);
+}
+
 // An addenda line longer than what a row holds, typed when the receipt is
 // issued or when its addenda are changed afterwards, is stored over as many
 // rows as it takes, broken between words: none of its text is lost.

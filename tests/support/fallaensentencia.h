@@ -185,3 +185,44 @@ inline int fallo_cada_sentencia(DBConn *db, const std::function<Intento()> &salv
         revision();
     }
 }
+
+// Saves a new document, that prepara makes each time, with its 1st, 2nd, ...
+// statement on db failing, to the last statement it runs: after the commit
+// too (the sending, the texts the clerk is shown). After each try checks
+// that the save was told as done exactly when guardado finds the document
+// stored, that a save not done was told why, and that no transaction is left
+// open (under a trace naming the failed statement). A failure raised by
+// salvo is a save told as not done. Gives how many failed tries stored it.
+inline int fallo_cada_sentencia_aun_tras_el_commit(DBConn *db, const std::function<void()> &prepara,
+                                                   const std::function<Intento()> &salvo,
+                                                   const std::function<bool()> &guardado)
+{
+    int tras = 0;
+    for (int n = 1;; ++n) {
+        prepara();
+        Intento i;
+        QString sentencia;
+        {
+            FallaEnSentencia falla(db, n);
+            try {
+                i = salvo();
+            } catch (const std::exception &e) {
+                i = {false, QString::fromUtf8(e.what())};
+                if (i.aviso.isEmpty())
+                    i.aviso = QStringLiteral("?");
+            }
+            n = falla.fallada();
+            sentencia = falla.sentencia();
+        }
+        if (n == 0) {
+            EXPECT_TRUE(i.grabado) << i.aviso.toStdString();
+            return tras;
+        }
+        SCOPED_TRACE(sentencia.toStdString());
+        const bool esta = guardado();
+        EXPECT_EQ(i.grabado, esta) << i.aviso.toStdString();
+        EXPECT_TRUE(esta || !i.aviso.isEmpty());
+        EXPECT_FALSE(hay_transaccion_abierta());
+        tras += esta ? 1 : 0;
+    }
+}
