@@ -21,7 +21,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -266,12 +265,13 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
     const QString respuesta = texto_respuesta(http.cuerpo(), http.tipo_contenido());
     lista = QStringList{respuesta};
     if (debug) {
-        // A copy for support, as the service sent it: written again in ANSI
-        // a UTF-8 answer would contradict its own declaration. A folder that
-        // cannot be written loses the copy only.
-        QFile f(carpeta.filePath(QStringLiteral("Respuesta.xml")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(http.cuerpo());
+        // A copy for support, as the service sent it (written again in ANSI a
+        // UTF-8 answer would contradict its own declaration), whole or not at
+        // all: a folder that cannot be written or a full disk loses the copy
+        // only, and the log says so (the copy of the answer before stays as
+        // it was, not cut).
+        if (!archivo_grabado(carpeta.filePath(QStringLiteral("Respuesta.xml")), http.cuerpo()))
+            Log.Log(QStringLiteral("No se pudo grabar Respuesta.xml en ") + carpeta.path());
         Log.Log(QStringLiteral("Respuesta: ") + respuesta_para_log(respuesta));
     }
     if (!procesarRespuesta)

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -262,6 +264,40 @@ TEST_P(SobreTest, TheLogHoldsTheAnswerOnOneBoundedLine)
     EXPECT_FALSE(log.contains('\r'));
     EXPECT_LT(log.size(), 40000);
     EXPECT_EQ(leo_esobre(carpeta + "/Respuesta.xml"), respuesta);
+}
+
+// With DEBUG, an answer whose copy cannot be written whole (a full disk:
+// here files may not grow past 8 MiB) leaves the copy of the answer before
+// it as it was, instead of a cut one under its name.
+TEST_P(SobreTest, AnAnswerNotCopiedWholeLeavesTheEarlierCopy)
+{
+    TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
+    const QString carpeta = tempDir() + "/depuracion";
+    grabo_cfg("Debug", "Carpeta", carpeta);
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile anterior(carpeta + "/Respuesta.xml");
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+    anterior.close();
+    constexpr rlim_t kLimite = 8 * 1024 * 1024;
+    ws->setCannedReply(Route::EDoc, 200,
+                       "<?xml version=\"1.0\"?>\r\n<Respuesta><ErrorCode>12</ErrorCode><!-- " +
+                           QByteArray(kLimite + 1024 * 1024, 'x') + " --></Respuesta>\r\n");
+    const Numeracion_EDoc n = guardo(1);
+
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lleno{kLimite, antes.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lleno), 0);
+    dialogos->confirmAnswers.enqueue(true);
+    const ESobre::Envio r = envio(n);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+
+    EXPECT_EQ(r, ESobre::Envio::Rechazado);
+    EXPECT_EQ(leo_esobre(carpeta + "/Respuesta.xml"), "anterior");
+    EXPECT_TRUE(leo_esobre(carpeta + "/log.txt").contains("No se pudo grabar Respuesta.xml"));
 }
 
 // The texts gathered before a question reach the clerk before it: a PDF that
