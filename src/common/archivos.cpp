@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString directorio_windows()
 {
     const QString env = qEnvironmentVariable("ORV_SYSTEM_DIR");
@@ -49,6 +52,29 @@ QString incompleto(QFileDevice &f, const QByteArray &contenido)
     return f.error() == QFileDevice::NoError ? QStringLiteral("no se pudo grabar todo su contenido") : f.errorString();
 }
 
+// Whether the name, or a link it leads through, is a link that another user
+// made in a folder every user may write to and only owners may delete from
+// (the temporary folder). Writing through it would put this user's data
+// where that user chose, or overwrite a file of this user's: such a link is
+// not followed, as the kernel does where it protects links, whether or not
+// the machine has that protection on.
+bool enlace_ajeno(const QString &path)
+{
+    QString nombre = path;
+    for (int saltos = 0; saltos < 40; ++saltos) {
+        struct stat enlace {};
+        if (::lstat(QFile::encodeName(nombre).constData(), &enlace) != 0 || !S_ISLNK(enlace.st_mode))
+            return false;
+        const QFileInfo info(nombre);
+        struct stat carpeta {};
+        if (::stat(QFile::encodeName(info.absolutePath()).constData(), &carpeta) == 0 && (carpeta.st_mode & S_ISVTX) &&
+            (carpeta.st_mode & S_IWOTH) && enlace.st_uid != ::geteuid() && enlace.st_uid != carpeta.st_uid)
+            return true;
+        nombre = info.symLinkTarget();
+    }
+    return false;
+}
+
 // Null when the file was written whole; else the reason, and the file that
 // had the name (if any) is as it was.
 QString grabo(const QString &path, const QByteArray &contenido)
@@ -64,6 +90,8 @@ QString grabo(const QString &path, const QByteArray &contenido)
             nuevo.remove();
         return razon;
     }
+    if (enlace_ajeno(path))
+        return QStringLiteral("es un enlace que hizo otro usuario");
     // A file that is there is replaced in one step by a new one made beside
     // it once all of it is on disk.
     QSaveFile f(path);

@@ -40,8 +40,9 @@ QString archivo_en_carpeta(const QString &carpeta, const QString &nombre);
 // by a new one made beside it, which takes the name only once all of it is
 // on disk; a new name gets its file removed again when not all of it could
 // be written. A full disk or a failed write leaves the old file (or none) as
-// it was. Raises EOrvError with `mensaje` ("... %1: %2", the path and the
-// reason) when that fails.
+// it was. A link another user made in a folder all users write to (the
+// temporary folder) is not written through. Raises EOrvError with `mensaje`
+// ("... %1: %2", the path and the reason) when that fails.
 void grabo_archivo(const QString &path, const QByteArray &contenido,
                    const QString &mensaje = QStringLiteral("No se pudo crear el archivo %1: %2"));
 // The same, true when the file was written, with no error raised.

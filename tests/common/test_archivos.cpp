@@ -12,6 +12,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Archivos, Folders)
 {
@@ -180,4 +182,63 @@ TEST(Archivos, AFileIsWrittenWholeOrLeftAsItWas)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(lleno_deja_el_anterior(path) ? 0 : 1), testing::ExitedWithCode(0), "");
     EXPECT_EQ(contenido(path), "anterior");
+}
+
+// A fixed name in the temporary folder (the DGI listing's, a report's) may
+// already be a link another user made there, to a file of this user's or to
+// a place that user reads. The file is not written through such a link; a
+// link this user made, or one outside a folder every user writes to, is.
+TEST(Archivos, AFileIsNotWrittenThroughALinkAnotherUserPlantedInTheTemporaryFolder)
+{
+    QTemporaryDir dir;
+    const QString compartida = dir.filePath(QStringLiteral("tmp"));
+    const QString propia = dir.filePath(QStringLiteral("propia"));
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_TRUE(QDir().mkpath(propia));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 01777), 0);
+    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
+
+    struct Caso {
+        const char *nombre;
+        QString carpeta;
+        bool ajeno;
+        bool destinoExiste;
+        bool seSigue;
+    };
+    const Caso casos[] = {
+        {"another user's link to this user's file", compartida, true, true, false},
+        {"another user's link to a name not yet there", compartida, true, false, false},
+        {"this user's own link", compartida, false, true, true},
+        {"another user's link in a folder others cannot write", propia, true, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString destino = dir.filePath(QStringLiteral("ajustes.ini"));
+        QFile::remove(destino);
+        if (c.destinoExiste)
+            grabo_archivo(destino, "mio");
+        const QString enlace = QDir(c.carpeta).filePath(QStringLiteral("DGI.txt"));
+        QFile::remove(enlace);
+        ASSERT_TRUE(QFile::link(destino, enlace));
+        if (c.ajeno && ::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
+            GTEST_SKIP() << "a link of another user needs the right to give files away";
+
+        const bool grabado = archivo_grabado(enlace, "listado");
+        EXPECT_EQ(grabado, c.seSigue);
+        if (c.seSigue)
+            EXPECT_EQ(contenido(destino), "listado");
+        else if (c.destinoExiste)
+            EXPECT_EQ(contenido(destino), "mio");
+        else
+            EXPECT_FALSE(QFileInfo::exists(destino));
+        if (!c.seSigue) {
+            try {
+                grabo_archivo(enlace, "listado", QStringLiteral("No se pudo grabar el archivo %1: %2"));
+                ADD_FAILURE() << "no error";
+            } catch (const EOrvError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("No se pudo grabar el archivo ") + enlace +
+                                           QStringLiteral(": es un enlace que hizo otro usuario"));
+            }
+        }
+    }
 }
