@@ -6,6 +6,8 @@
 #include "common/error.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -256,7 +258,25 @@ QString TDGIFacturas::listado(int tipo, bool detalle, const QString &carpeta)
     // In the ANSI code page, as every text file the program writes: Latin-1
     // would turn a name's typographic apostrophe or dash into "?".
     const QByteArray bytes = orv::toAnsiLines(lineas(tipo, detalle));
-    grabo_archivo(ruta, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
+    // The listing holds every client's RUT and amounts, and the temporary
+    // folder is shared by all the users of the workstation: there the file is
+    // made readable by its owner only before the listing goes into it (the
+    // file that replaces it keeps its permissions). A link is left alone.
+    bool creado = false;
+    if (const QFileInfo info(ruta); carpeta.isEmpty() && !info.isSymLink()) {
+        const QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (info.exists())
+            QFile::setPermissions(ruta, propio);
+        else if (QFile f(ruta); f.open(QIODevice::WriteOnly | QIODevice::NewOnly, propio))
+            creado = true;
+    }
+    try {
+        grabo_archivo(ruta, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
+    } catch (const EOrvError &) {
+        if (creado)
+            QFile::remove(ruta);
+        throw;
+    }
     abro_archivo(ruta);
     return ruta;
 }

@@ -282,6 +282,57 @@ TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInTheAnsiCodePageAndIsOpen
     orv::setAbridor(antes);
 }
 
+// The temporary folder is shared by every user of the workstation, and the
+// listing holds every client's RUT and amounts: there it is readable by the
+// clerk who made it only, whether the file is new or one an earlier listing
+// left readable by all. A folder the clerk chose keeps what it gives.
+TEST(ListadoDgiCampos, TheListingInTheTemporaryFolderIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir temporal;
+    VariableEntorno tmp("TMPDIR", temporal.path().toLocal8Bit());
+    const orv::Abridor antes = orv::setAbridor([](const QUrl &) { return true; });
+    TDGIFacturas l;
+    posiciones_listado_dgi(l.Campos);
+    documento(l, TDGIFactura::Factura, QDate(2026, 11, 3), "9", "244", QStringLiteral("ACME"));
+    const QFileDevice::Permissions ajenos =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions todos =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QTemporaryDir elegida;
+    struct Caso {
+        const char *nombre;
+        int tipo;
+        QString carpeta;
+        bool habia;
+        bool soloDuenio;
+    };
+    const Caso casos[] = {
+        {"new DGI.txt", 0, QString(), false, true},
+        {"new DGI.CSV", 1, QString(), false, true},
+        {"DGI.txt left readable by all", 0, QString(), true, true},
+        {"DGI.CSV left readable by all", 1, QString(), true, true},
+        {"a chosen folder", 0, elegida.path(), true, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = QDir(c.carpeta.isEmpty() ? temporal.path() : c.carpeta)
+                                 .filePath(c.tipo == 1 ? QStringLiteral("DGI.CSV") : QStringLiteral("DGI.txt"));
+        QFile::remove(ruta);
+        if (c.habia) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly, todos));
+            f.write("anterior");
+        }
+        EXPECT_EQ(l.listado(c.tipo, false, c.carpeta), ruta);
+        EXPECT_TRUE(leo(ruta).contains("ACME"));
+        if (c.soloDuenio)
+            EXPECT_EQ(QFile::permissions(ruta) & ajenos, QFileDevice::Permissions());
+        else
+            EXPECT_EQ(QFile::permissions(ruta) & ajenos, todos & ajenos);
+    }
+    orv::setAbridor(antes);
+}
+
 // The file is in the ANSI code page: a name's typographic apostrophe, the
 // euro sign or a dash pasted from a mail keep their Windows-1252 bytes; only
 // what that page lacks becomes "?".
