@@ -3,6 +3,7 @@
 #include "listings/tform_conf_efact.h"
 
 #include "entry/dialogs.h"
+#include "common/archivos.h"
 #include "common/email.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
@@ -125,12 +126,11 @@ kit::Chequeos &sucursal_legible(kit::Chequeos &&chequeos, const QLineEdit *sucur
 }
 
 // The status lines of the mail tests, in the temporary folder; a failed
-// write is of no consequence.
+// write is of no consequence. Another user of the workstation may have left
+// a link under that name there: it is not written through.
 void guardo_estado_ssl(const QStringList &lineas)
 {
-    QFile f(QDir::temp().filePath(QStringLiteral("statusssl.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        f.write(lineas.join(u'\n').toUtf8());
+    (void)archivo_grabado(QDir::temp().filePath(QStringLiteral("statusssl.txt")), lineas.join(u'\n').toUtf8());
 }
 
 } // namespace

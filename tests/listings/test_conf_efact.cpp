@@ -7,6 +7,7 @@
 #include "registrosololectura.h"
 #include "sitiodemo.h"
 #include "tempregistry.h"
+#include "variableentorno.h"
 
 #include "common/registro.h"
 #include "common/settings.h"
@@ -30,7 +31,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -1165,6 +1169,50 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
         EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Puerto incorrecto")});
         EXPECT_FALSE(f->enviarprueba->isEnabled());
     }
+}
+
+// The mail test leaves its status lines in the temporary folder under a
+// fixed name, which on a workstation shared by two clerks may already be a
+// link the other one made there: the lines do not go through it into the
+// file it names, which keeps what it had. Without such a link they are
+// written as before.
+TEST_P(ConfEfactTest, TheMailTestStatusIsNotWrittenThroughAnotherUsersLink)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the mail test does not touch the database";
+    QTemporaryDir dir;
+    const QString compartida = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 01777), 0);
+    VariableEntorno tmp("TMPDIR", compartida.toLocal8Bit());
+    const QString propio = dir.filePath(QStringLiteral("facturacion.ini"));
+    const QString estado = QDir(compartida).filePath(QStringLiteral("statusssl.txt"));
+    {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Base]\nServidor=central\n");
+    }
+    ASSERT_TRUE(QFile::link(propio, estado));
+    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
+    if (::lchown(QFile::encodeName(estado).constData(), otro, otro) != 0)
+        GTEST_SKIP() << "a link of another user needs the right to give files away";
+
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    auto f = pantalla();
+    f->host->setText(QStringLiteral("127.0.0.1"));
+    f->puerto->setText(QString::number(smtp.port()));
+    f->seguridad->setCurrentIndex(0);
+    f->Autenticacion->setCurrentIndex(0);
+    f->probarServer->click();
+    EXPECT_TRUE(f->enviarprueba->isEnabled()) << cuadros();
+    QFile leido(propio);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leido.readAll(), "[Base]\nServidor=central\n");
+
+    ASSERT_TRUE(QFile::remove(estado));
+    f->probarServer->click();
+    EXPECT_TRUE(QFileInfo(estado).isFile());
+    EXPECT_FALSE(QFileInfo(estado).isSymLink());
 }
 
 } // namespace
