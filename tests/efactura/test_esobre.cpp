@@ -13,12 +13,15 @@
 #include "efactura/respuestaedoc.h"
 #include "report/treportefr3.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +240,38 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
     EXPECT_EQ(dialogos->texts(orv::MsgKind::Warning),
               QStringList{"No se pudo generar el archivo fact.xml en " + tempDir() +
                           "/un_archivo/dgi. Continua con el envio?"});
+}
+
+// A debug folder shared by the users of the workstation may hold, under the
+// copies' fixed names, links another user made there: no copy goes through
+// one into the file it names, which keeps what it had, and the CFE is
+// registered as usual.
+TEST_P(SobreTest, DebugCopiesAreNotWrittenThroughAnotherUsersLinks)
+{
+    TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
+    const QString carpeta = tempDir() + "/compartida";
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 01777), 0);
+    grabo_cfg("Debug", "Carpeta", carpeta);
+    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
+    QStringList propios;
+    for (const char *nombre : {"fact.xml", "Respuesta.xml", "log.txt"}) {
+        const QString propio = tempDir() + "/propio_" + nombre;
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mio");
+        f.close();
+        const QString enlace = carpeta + u'/' + QLatin1String(nombre);
+        ASSERT_TRUE(QFile::link(propio, enlace));
+        if (::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
+            GTEST_SKIP() << "a link of another user needs the right to give files away";
+        propios << propio;
+    }
+
+    dialogos->confirmAnswers.enqueue(true);
+    EXPECT_EQ(envio(guardo(1)), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+    for (const QString &propio : propios)
+        EXPECT_EQ(leo_esobre(propio), "mio") << propio.toStdString();
 }
 
 // The answer goes to the log on one line and only its start: an answer of
