@@ -4,6 +4,7 @@
 // registered when it numbered the CFE.
 #include "efactura/ws_factura.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "efactura/ajustesproveedores.h"
 #include "efactura/edocumento.h"
@@ -378,8 +379,8 @@ void WS_Factura::copia(const QString &archivo, const QString &texto) const
     const QString carpeta = proveedores::carpeta_copias();
     if (!QFileInfo(carpeta).isDir())
         return;
-    // A copy for support; one that cannot be written is only missing.
-    QFile f(QDir(carpeta).filePath(archivo));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(texto.toUtf8());
+    // A copy for support; one that cannot be written is only missing. The
+    // folder may be shared by the users of the workstation: a link another
+    // user left there under the copy's name is not written through.
+    (void)archivo_grabado(QDir(carpeta).filePath(archivo), texto.toUtf8());
 }

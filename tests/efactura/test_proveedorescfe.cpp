@@ -21,6 +21,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -342,6 +344,40 @@ TEST_P(ProveedoresCfeTest, DebugCopiesNeverHoldAPassword)
     QFile soap(QDir(copias).filePath(QStringLiteral("sicfeReq.xml")));
     ASSERT_TRUE(soap.open(QIODevice::ReadOnly));
     EXPECT_TRUE(soap.readAll().contains(QByteArray("<tem:clave>") + kClaveOculta + "</tem:clave>"));
+}
+
+// The copies' folder may be shared by the users of the workstation and hold,
+// under the copies' names, links another user made there: no copy goes
+// through one into the file it names, and the documents go out as usual.
+TEST_P(ProveedoresCfeTest, DebugCopiesAreNotWrittenThroughAnotherUsersLinks)
+{
+    const QString copias = tempDir() + QStringLiteral("/compartida");
+    grabo_cfg(QStringLiteral("Debug"), QStringLiteral("Compartida"), copias);
+    ASSERT_TRUE(QDir().mkpath(copias));
+    ASSERT_EQ(::chmod(QFile::encodeName(copias).constData(), 01777), 0);
+    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
+    QStringList propios;
+    for (const char *nombre : {"ENV11131.xml", "ENVSoap11131.xml", "RES11131.xml", "sicfeReq.xml"}) {
+        const QString propio = tempDir() + QStringLiteral("/propio_") + QLatin1String(nombre);
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mio");
+        f.close();
+        const QString enlace = QDir(copias).filePath(QLatin1String(nombre));
+        ASSERT_TRUE(QFile::link(propio, enlace));
+        if (::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
+            GTEST_SKIP() << "a link of another user needs the right to give files away";
+        propios << propio;
+    }
+    FakeProveedor ucfe(Clase::Ucfe);
+    FakeProveedor sicfe(Clase::Sicfe);
+    EXPECT_TRUE(entrego(Clase::Ucfe, ucfe, true));
+    EXPECT_TRUE(entrego(Clase::Sicfe, sicfe));
+    for (const QString &propio : propios) {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "mio") << propio.toStdString();
+    }
 }
 
 ORV_DB_TEST_SUITE(ProveedoresCfeTest);
