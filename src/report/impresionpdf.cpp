@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -62,10 +63,15 @@ QStringList colas_de_cups()
 QStringList colas_de_lpstat(const QByteArray &salida)
 {
     QStringList r;
+    // The names already listed, looked up by hash: a server with thousands
+    // of queues would otherwise be searched once per line.
+    QSet<QString> vistas;
     for (const QByteArray &linea : salida.split('\n')) {
         const QString cola = QString::fromLocal8Bit(linea).trimmed();
-        if (!cola.isEmpty() && !r.contains(cola))
-            r << cola;
+        if (cola.isEmpty() || vistas.contains(cola))
+            continue;
+        vistas.insert(cola);
+        r << cola;
     }
     return r;
 }
