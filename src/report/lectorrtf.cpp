@@ -274,8 +274,11 @@ private:
             e_.uc = qBound(0, p, 10);
         } else if (n == "u") {
             // A signed 16-bit number; out of that range it stands for nothing.
-            if (p >= -32768 && p <= 65535)
-                caracter(QString(QChar(char16_t(p < 0 ? p + 65536 : p))));
+            // A control character (but the tab) is no text, as a raw byte of
+            // one is not.
+            const char16_t u = char16_t(p < 0 ? p + 65536 : p);
+            if (p >= -32768 && p <= 65535 && (u >= 0x20 || u == u'\t'))
+                caracter(QString(QChar(u)));
             saltar_ = e_.uc;
         } else if (n == "par" || n == "sect" || n == "row") {
             parrafo();
@@ -529,6 +532,7 @@ void leo_rtf(const QByteArray &rtf, QTextDocument &documento)
     if (desde < 0) {
         QString texto = orv::fromAnsi(rtf);
         texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        texto.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
         documento.setPlainText(texto);
         return;
     }

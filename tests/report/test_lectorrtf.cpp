@@ -126,6 +126,8 @@ TEST(LectorRtf, AnyInputEndsWithADocument)
         {"extra closing braces end the document", "{\\rtf1 a}}}b", "a"},
         {"a font table never closed", "{\\rtf1{\\fonttbl{\\f0 Arial;", ""},
         {"a huge parameter", "{\\rtf1 \\fs99999999999999 a\\u99999999999?b}", "<ab>{200pt}"},
+        {"control characters of plain text are left out", "hola\x01\x1b\x08 mundo\tfin\x0c", "hola mundo<tab>fin"},
+        {"a Unicode number of a control character is left out", "{\\rtf1 a\\u0?b\\u27?c\\u9?d}", "abc<tab>d"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(leo_lectorrtf(QByteArray(c.rtf)), c.esperado) << c.caso;
