@@ -97,6 +97,31 @@ protected:
         return f.codigo;
     }
 
+    // The shared credit note made anew, of that type, giving back 100 plus
+    // VAT of the invoice acreditada of the first sample client; not saved.
+    credito &nota_de_bonificacion(const QString &tipo, int acreditada)
+    {
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = tipo;
+        n.cliente = og->facturas->cliente;
+        n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
+        n.moneda = 858;
+        n.fecha = QDate::currentDate().startOfDay();
+        item_credito *l = n.add();
+        l->CodFact = acreditada;
+        l->facturaItem = -1;
+        l->descripcion = QStringLiteral("Bonificacion");
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->precioUnitario = 100;
+        l->importe = 100;
+        n.total = 122;
+        return n;
+    }
+
     // The picker's answer: a type by name (none: as offered), a series
     // (none: as offered) and a number; what it offered is kept.
     void elijo(const QString &tipo, int numero, const QString &serie = QString())
@@ -1180,24 +1205,7 @@ TEST_P(ComandosDocumentosTest, AnAnnulledDocumentsCfeIsNotSentAgain)
 
     // A credit note on another invoice, annulled as its form does.
     const int acreditada = factura_guardada(QStringLiteral("F01"));
-    credito &n = *og->creditos;
-    n.inicializo();
-    n.TipoCFE = QStringLiteral("C01");
-    n.cliente = og->facturas->cliente;
-    n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
-    n.moneda = 858;
-    n.fecha = QDate::currentDate().startOfDay();
-    item_credito *l = n.add();
-    l->CodFact = acreditada;
-    l->facturaItem = -1;
-    l->descripcion = QStringLiteral("Bonificacion");
-    l->iva = true;
-    l->TasaIVA = 22;
-    l->ivaIndicador = 3;
-    l->cantidad = 1;
-    l->precioUnitario = 100;
-    l->importe = 100;
-    n.total = 122;
+    credito &n = nota_de_bonificacion(QStringLiteral("C01"), acreditada);
     ASSERT_TRUE(n.salvo()) << cuadros();
     n.anulado = 1;
     n.total = 0;
@@ -1275,24 +1283,7 @@ TEST_P(ComandosDocumentosTest, AnAnsweredCfeIsNotPostedAgainToTheOtherEnvironmen
         const int acreditada = factura_guardada(produccion ? QStringLiteral("111") : QStringLiteral("F01"));
         if (letra == u"F")
             return {acreditada, og->facturas->TipoCFE, og->facturas->numero};
-        credito &n = *og->creditos;
-        n.inicializo();
-        n.TipoCFE = produccion ? QStringLiteral("112") : QStringLiteral("C01");
-        n.cliente = og->facturas->cliente;
-        n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
-        n.moneda = 858;
-        n.fecha = QDate::currentDate().startOfDay();
-        item_credito *l = n.add();
-        l->CodFact = acreditada;
-        l->facturaItem = -1;
-        l->descripcion = QStringLiteral("Bonificacion");
-        l->iva = true;
-        l->TasaIVA = 22;
-        l->ivaIndicador = 3;
-        l->cantidad = 1;
-        l->precioUnitario = 100;
-        l->importe = 100;
-        n.total = 122;
+        credito &n = nota_de_bonificacion(produccion ? QStringLiteral("112") : QStringLiteral("C01"), acreditada);
         ws->clearRequests();
         EXPECT_TRUE(n.salvo()) << cuadros();
         return {n.codigo, n.TipoCFE, n.numero};

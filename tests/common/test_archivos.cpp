@@ -2,6 +2,7 @@
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
+#include "enlaceajeno.h"
 #include "variableentorno.h"
 
 #include <QBuffer>
@@ -12,8 +13,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TEST(Archivos, Folders)
 {
@@ -193,10 +192,8 @@ TEST(Archivos, AFileIsNotWrittenThroughALinkAnotherUserPlantedInTheTemporaryFold
     QTemporaryDir dir;
     const QString compartida = dir.filePath(QStringLiteral("tmp"));
     const QString propia = dir.filePath(QStringLiteral("propia"));
-    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_TRUE(carpeta_compartida(compartida));
     ASSERT_TRUE(QDir().mkpath(propia));
-    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 01777), 0);
-    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
 
     struct Caso {
         const char *nombre;
@@ -219,9 +216,10 @@ TEST(Archivos, AFileIsNotWrittenThroughALinkAnotherUserPlantedInTheTemporaryFold
             grabo_archivo(destino, "mio");
         const QString enlace = QDir(c.carpeta).filePath(QStringLiteral("DGI.txt"));
         QFile::remove(enlace);
-        ASSERT_TRUE(QFile::link(destino, enlace));
-        if (c.ajeno && ::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
-            GTEST_SKIP() << "a link of another user needs the right to give files away";
+        if (!c.ajeno)
+            ASSERT_TRUE(QFile::link(destino, enlace));
+        else if (!enlace_ajeno(destino, enlace))
+            GTEST_SKIP() << kSinDarArchivos;
 
         const bool grabado = archivo_grabado(enlace, "listado");
         EXPECT_EQ(grabado, c.seSigue);

@@ -9,6 +9,7 @@
 #include "data/timpquery.h"
 #include "sinpasarpermisos.h"
 #include "testdb.h"
+#include "variableentorno.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,40 @@ void escribo(const QString &archivo, const QString &texto)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(texto.toUtf8());
 }
+
+// A server on loopback that takes connections and never answers (a hung
+// server process, a port that belongs to something else): the system
+// completes the connections a listening socket does not accept, and nothing
+// is ever written back. Closing it ends what is still waiting.
+class ServidorMudo {
+public:
+    ServidorMudo()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof direccion;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&direccion), largo) == 0 && ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr *>(&direccion), &largo) == 0)
+            puerto_ = ntohs(direccion.sin_port);
+    }
+    ~ServidorMudo() { cierro(); }
+    ServidorMudo(const ServidorMudo &) = delete;
+    ServidorMudo &operator=(const ServidorMudo &) = delete;
+    // 0 when the socket could not be made.
+    quint16 puerto() const { return puerto_; }
+    void cierro()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    quint16 puerto_ = 0;
+};
 
 // Points the ODBC environment at files of a temporary folder for one test.
 class EntornoOdbc : public ::testing::Test {
@@ -180,21 +215,11 @@ TEST_F(DeteccionTest, FailuresToOpenGiveFalse)
 // seconds: the start-up would otherwise wait behind its splash for ever.
 TEST_F(DeteccionTest, AServerThatNeverAnswersIsGivenUp)
 {
-    // The system completes the connections a listening socket does not
-    // accept; nothing is ever written back.
-    const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(mudo, 0);
-    sockaddr_in direccion{};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    ASSERT_EQ(::bind(mudo, reinterpret_cast<sockaddr *>(&direccion), largo), 0);
-    ASSERT_EQ(::listen(mudo, 4), 0);
-    ASSERT_EQ(::getsockname(mudo, reinterpret_cast<sockaddr *>(&direccion), &largo), 0);
+    ServidorMudo mudo;
+    ASSERT_NE(mudo.puerto(), 0);
     escribo(usuario(), QStringLiteral("[MUDO]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=x\n")
-                           .arg(ntohs(direccion.sin_port)));
-    const QByteArray plazoAntes = qgetenv("PGCONNECT_TIMEOUT");
-    qunsetenv("PGCONNECT_TIMEOUT");
+                           .arg(mudo.puerto()));
+    VariableEntorno plazo("PGCONNECT_TIMEOUT", QByteArray());
 
     QElapsedTimer reloj;
     reloj.start();
@@ -206,13 +231,11 @@ TEST_F(DeteccionTest, AServerThatNeverAnswersIsGivenUp)
     });
     const bool termino = abierta.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
     EXPECT_TRUE(termino) << "still waiting for the server";
-    ::close(mudo); // what is still waiting ends now
+    mudo.cierro(); // what is still waiting ends now
     const auto [conectada, error] = abierta.get();
     EXPECT_FALSE(conectada);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_LT(reloj.elapsed(), 40000);
-    if (!plazoAntes.isNull())
-        qputenv("PGCONNECT_TIMEOUT", plazoAntes);
 }
 
 // The server set-up reaches the server on connections of its own: to make
@@ -222,21 +245,13 @@ TEST_F(DeteccionTest, AServerThatNeverAnswersIsGivenUp)
 // waiting without a word for ever.
 TEST(PreparacionServidor, AServerThatNeverAnswersIsGivenUp)
 {
-    const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(mudo, 0);
-    sockaddr_in direccion{};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    ASSERT_EQ(::bind(mudo, reinterpret_cast<sockaddr *>(&direccion), largo), 0);
-    ASSERT_EQ(::listen(mudo, 4), 0);
-    ASSERT_EQ(::getsockname(mudo, reinterpret_cast<sockaddr *>(&direccion), &largo), 0);
+    ServidorMudo mudo;
+    ASSERT_NE(mudo.puerto(), 0);
     ServidorPostgresql s;
     s.servidor = QStringLiteral("127.0.0.1");
-    s.puerto = ntohs(direccion.sin_port);
+    s.puerto = mudo.puerto();
     s.usuario = QStringLiteral("orvelina");
-    const QByteArray plazoAntes = qgetenv("PGCONNECT_TIMEOUT");
-    qunsetenv("PGCONNECT_TIMEOUT");
+    VariableEntorno plazo("PGCONNECT_TIMEOUT", QByteArray());
 
     const auto error_de = [](const std::function<void()> &paso) {
         return std::async(std::launch::async, [paso] {
@@ -260,13 +275,11 @@ TEST(PreparacionServidor, AServerThatNeverAnswersIsGivenUp)
     for (const Caso &c : casos)
         terminaron = c.error.wait_until(limite) == std::future_status::ready && terminaron;
     EXPECT_TRUE(terminaron) << "still waiting for the server";
-    ::close(mudo); // what is still waiting ends now
+    mudo.cierro(); // what is still waiting ends now
     const QString esperado =
         QStringLiteral("No se pudo conectar al servidor PostgreSQL 127.0.0.1:%1 con el rol orvelina: ").arg(s.puerto);
     for (Caso &c : casos)
         EXPECT_TRUE(c.error.get().startsWith(esperado)) << c.paso;
-    if (!plazoAntes.isNull())
-        qputenv("PGCONNECT_TIMEOUT", plazoAntes);
 }
 
 // On a share that is not mounted the clerk would otherwise work in a fresh,

@@ -4,6 +4,7 @@
 // register and the QR store, the PDF from its template and the mail on the
 // loopback SMTP server; every way the service can fail, and the second
 // sending after it recovers; the DEBUG copies; the cover; the QR store.
+#include "enlaceajeno.h"
 #include "enviotest.h"
 #include "herramientas.h"
 #include "tempregistry.h"
@@ -20,8 +21,6 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -250,23 +249,11 @@ TEST_P(SobreTest, DebugCopiesAreNotWrittenThroughAnotherUsersLinks)
 {
     TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
     const QString carpeta = tempDir() + "/compartida";
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 01777), 0);
+    ASSERT_TRUE(carpeta_compartida(carpeta));
     grabo_cfg("Debug", "Carpeta", carpeta);
-    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
-    QStringList propios;
-    for (const char *nombre : {"fact.xml", "Respuesta.xml", "log.txt"}) {
-        const QString propio = tempDir() + "/propio_" + nombre;
-        QFile f(propio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("mio");
-        f.close();
-        const QString enlace = carpeta + u'/' + QLatin1String(nombre);
-        ASSERT_TRUE(QFile::link(propio, enlace));
-        if (::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
-            GTEST_SKIP() << "a link of another user needs the right to give files away";
-        propios << propio;
-    }
+    const QStringList propios = enlaces_ajenos_a_propios(carpeta, tempDir(), {"fact.xml", "Respuesta.xml", "log.txt"});
+    if (propios.isEmpty())
+        GTEST_SKIP() << kSinDarArchivos;
 
     dialogos->confirmAnswers.enqueue(true);
     EXPECT_EQ(envio(guardo(1)), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();

@@ -7,6 +7,7 @@
 // nothing and telling why; the credentials only where they belong and never
 // in a debug copy.
 #include "documentows.h"
+#include "enlaceajeno.h"
 #include "enviotest.h"
 #include "fakeproveedores.h"
 #include "herramientas.h"
@@ -21,8 +22,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -353,22 +352,11 @@ TEST_P(ProveedoresCfeTest, DebugCopiesAreNotWrittenThroughAnotherUsersLinks)
 {
     const QString copias = tempDir() + QStringLiteral("/compartida");
     grabo_cfg(QStringLiteral("Debug"), QStringLiteral("Compartida"), copias);
-    ASSERT_TRUE(QDir().mkpath(copias));
-    ASSERT_EQ(::chmod(QFile::encodeName(copias).constData(), 01777), 0);
-    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
-    QStringList propios;
-    for (const char *nombre : {"ENV11131.xml", "ENVSoap11131.xml", "RES11131.xml", "sicfeReq.xml"}) {
-        const QString propio = tempDir() + QStringLiteral("/propio_") + QLatin1String(nombre);
-        QFile f(propio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("mio");
-        f.close();
-        const QString enlace = QDir(copias).filePath(QLatin1String(nombre));
-        ASSERT_TRUE(QFile::link(propio, enlace));
-        if (::lchown(QFile::encodeName(enlace).constData(), otro, otro) != 0)
-            GTEST_SKIP() << "a link of another user needs the right to give files away";
-        propios << propio;
-    }
+    ASSERT_TRUE(carpeta_compartida(copias));
+    const QStringList propios = enlaces_ajenos_a_propios(
+        copias, tempDir(), {"ENV11131.xml", "ENVSoap11131.xml", "RES11131.xml", "sicfeReq.xml"});
+    if (propios.isEmpty())
+        GTEST_SKIP() << kSinDarArchivos;
     FakeProveedor ucfe(Clase::Ucfe);
     FakeProveedor sicfe(Clase::Sicfe);
     EXPECT_TRUE(entrego(Clase::Ucfe, ucfe, true));

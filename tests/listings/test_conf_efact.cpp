@@ -3,6 +3,7 @@
 // issuer's checks in order, the CAE ranges (service list, CAE file, typed
 // by hand) kept until a complete answer is read, the removal confirmed,
 // addenda rules, branches and the mail server test.
+#include "enlaceajeno.h"
 #include "loopbacksmtp.h"
 #include "registrosololectura.h"
 #include "sitiodemo.h"
@@ -32,9 +33,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -1182,8 +1181,7 @@ TEST_P(ConfEfactTest, TheMailTestStatusIsNotWrittenThroughAnotherUsersLink)
         GTEST_SKIP() << "the mail test does not touch the database";
     QTemporaryDir dir;
     const QString compartida = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(compartida));
-    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 01777), 0);
+    ASSERT_TRUE(carpeta_compartida(compartida));
     VariableEntorno tmp("TMPDIR", compartida.toLocal8Bit());
     const QString propio = dir.filePath(QStringLiteral("facturacion.ini"));
     const QString estado = QDir(compartida).filePath(QStringLiteral("statusssl.txt"));
@@ -1192,10 +1190,8 @@ TEST_P(ConfEfactTest, TheMailTestStatusIsNotWrittenThroughAnotherUsersLink)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Base]\nServidor=central\n");
     }
-    ASSERT_TRUE(QFile::link(propio, estado));
-    const uid_t otro = ::geteuid() == 65534 ? 65533 : 65534;
-    if (::lchown(QFile::encodeName(estado).constData(), otro, otro) != 0)
-        GTEST_SKIP() << "a link of another user needs the right to give files away";
+    if (!enlace_ajeno(propio, estado))
+        GTEST_SKIP() << kSinDarArchivos;
 
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
     auto f = pantalla();

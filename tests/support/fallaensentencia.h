@@ -135,6 +135,18 @@ struct Intento {
     QString aviso;
 };
 
+// What salvo gave; a failure it raised is a save told as not done, with the
+// failure's text (never an empty one) as what the clerk was told.
+inline Intento intento_de(const std::function<Intento()> &salvo)
+{
+    try {
+        return salvo();
+    } catch (const std::exception &e) {
+        const QString aviso = QString::fromUtf8(e.what());
+        return {false, aviso.isEmpty() ? QStringLiteral("?") : aviso};
+    }
+}
+
 // Runs salvo with its 1st, 2nd, ... statement on db failing, and then with
 // the commit of its transaction refused (a try that opens none, a read, has
 // nothing to refuse), until a try stores the document; after each try that did not, checks that the clerk
@@ -152,13 +164,7 @@ inline int fallo_cada_sentencia(DBConn *db, const std::function<Intento()> &salv
         bool commit = false;
         {
             FallaEnSentencia falla(db, n, !rehusado);
-            try {
-                i = salvo();
-            } catch (const std::exception &e) {
-                i = {false, QString::fromUtf8(e.what())};
-                if (i.aviso.isEmpty())
-                    i.aviso = QStringLiteral("?");
-            }
+            i = intento_de(salvo);
             const int vistas = n;
             n = falla.fallada();
             sentencia = falla.sentencia();
@@ -204,13 +210,7 @@ inline int fallo_cada_sentencia_aun_tras_el_commit(DBConn *db, const std::functi
         QString sentencia;
         {
             FallaEnSentencia falla(db, n);
-            try {
-                i = salvo();
-            } catch (const std::exception &e) {
-                i = {false, QString::fromUtf8(e.what())};
-                if (i.aviso.isEmpty())
-                    i.aviso = QStringLiteral("?");
-            }
+            i = intento_de(salvo);
             n = falla.fallada();
             sentencia = falla.sentencia();
         }
