@@ -21,4 +21,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo) { return entrada(datos, largo); }
+// An answer other than 0 is the harness's own check failing on what the
+// reader made of the input: a finding, which libFuzzer would pass over (it
+// takes only 0 and -1), so the run stops on it as on a crash.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
+{
+    if (entrada(datos, largo) != 0) {
+        std::fprintf(stderr, "El arnes %s no acepto lo que el lector hizo de la entrada\n", ORV_ARNES);
+        std::abort();
+    }
+    return 0;
+}
