@@ -191,6 +191,8 @@ const std::vector<Caso> &casos()
           {"MntTotal", "607.5"},
           {"MntTotalImp", "607.5"},
           {"MntTotalSinRetImp", "607.5"},
+          // The e-Boleta's printed total: the three classes, none left out.
+          {"MntRetenidoLineas", "90"},
           {"Monto_Iva", "0"}}},
         {"retenciones por codigo",
          0,
