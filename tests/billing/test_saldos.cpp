@@ -401,6 +401,37 @@ TEST_P(SaldosTest, TwoCreditNotesOfOneNumberChargedAgainGiveBackAtOneRate)
     }
 }
 
+// A credit note over two invoices, its first line at 22 % and the other
+// exempt, charged again by a paper debit note of 50 with VAT: the 61 goes
+// back onto the first invoice, and the second, whose rate would charge only
+// 50, takes nothing off its balance for the difference.
+TEST_P(SaldosTest, ADebitNoteOfANoteOverTwoInvoicesTakesNothingOffTheLaterOne)
+{
+    factura(1, 1, 1000);
+    factura(2, 2, 1000);
+    exec(db(),
+         QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values (10, 60, '2024-05-02', 0)"));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                              "(10, 0, 1, 100, 22)"));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                              "(10, 1, 2, 100, 0)"));
+    debito(600, 60, 50, 1);
+
+    // 1000 - 122 + 61, and 1000 - 100
+    const QStringList esperados{QStringLiteral("939.00"), QStringLiteral("900.00")};
+    EXPECT_EQ((QStringList{saldo(1), saldo(2)}), esperados);
+    TImpQuery q(db());
+    saldos_en_bloque::Calculo calculo;
+    sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo in (1, 2)")}));
+    for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
+        calculo.tomo(q, columnas);
+    q.Close();
+    QStringList enBloque;
+    for (const saldos_en_bloque::Factura &f : calculo.facturas())
+        enBloque << f.saldo.texto(2);
+    EXPECT_EQ(enBloque, esperados);
+}
+
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
 {
     cuenta_cte c(db());
