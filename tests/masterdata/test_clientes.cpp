@@ -437,9 +437,14 @@ TEST_P(ClientesTest, AFreightCopyStoppedHalfWayIsDoneWholeAtTheNextStart)
                 break;
             sentencia = falla.sentencia();
         }
-        // A client whose own save fails is passed over, and the copy goes on.
-        if (!detenida)
+        // A client whose own save fails is passed over, and the copy goes on:
+        // the others are stored (on PostgreSQL too, where the failed
+        // statement must not doom the copy's transaction).
+        if (!detenida) {
+            const QStringList copiados = filas_sql(db(), "select nombre from iclientes where diasCredito = 30");
+            EXPECT_GE(copiados.size(), 2) << sentencia.toStdString() << ": " << copiados.join(", ").toStdString();
             continue;
+        }
         SCOPED_TRACE(sentencia.toStdString());
         ++detenidas;
         EXPECT_FALSE(hay_transaccion_abierta());
