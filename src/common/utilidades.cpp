@@ -4,12 +4,15 @@
 namespace {
 
 // A cut of an escaped text that would leave "&am" or the like ends before
-// the entity instead: what is cut must still be well-formed XML.
+// the entity instead: what is cut must still be well-formed XML. Nor does it
+// keep the first half of a character of two units, which is no text.
 QString corto_sin_partir_entidad(const QString &texto, int maximo)
 {
     if (maximo <= 0 || texto.size() <= maximo)
         return texto;
     QString r = texto.left(maximo);
+    if (r.back().isHighSurrogate())
+        r.chop(1);
     const qsizetype amp = r.lastIndexOf(u'&');
     if (amp >= 0 && r.indexOf(u';', amp) < 0)
         r.truncate(amp);

@@ -282,6 +282,30 @@ TEST_P(Crt, ShortDescriptionFitsItsColumnAfterFolding)
     EXPECT_TRUE(corta.startsWith("&amp;&amp;"));
 }
 
+TEST_P(Crt, ShortDescriptionNeverEndsInHalfOfATwoUnitCharacter)
+{
+    // An emoji straddling the 240th place, before folding and after "&"
+    // grew into "&amp;": it is left out whole, not stored as a broken mark.
+    const QString emoji = QStringLiteral("\U0001F69A");
+    const struct {
+        QString descripcion;
+        QString corta;
+    } casos[] = {
+        {QString(239, 'x') + emoji + "fin", QString(239, 'x')},
+        {QString(234, 'x') + '&' + emoji + "fin", QString(234, 'x') + "&amp;"},
+        {QString(238, 'x') + emoji + "fin", QString(238, 'x') + emoji},
+    };
+    crt c(transporte());
+    int n = 0;
+    for (const auto &caso : casos) {
+        const int cod = nuevo_crt(c, QString::number(++n), 1, 0, 0, {caso.descripcion});
+        EXPECT_EQ(filas(QStringLiteral("select descripcion from TR600003 where numero=%1").arg(cod)).value(0),
+                  caso.corta)
+            << n;
+        EXPECT_EQ(c.descripcion_de_la_linea(cod, 1), caso.corta) << n;
+    }
+}
+
 TEST_P(Crt, InvoicingComboListsOnlyTheUnflaggedCrtsOfTheCompany)
 {
     crt c(transporte());
