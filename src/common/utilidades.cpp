@@ -10,9 +10,7 @@ QString corto_sin_partir_entidad(const QString &texto, int maximo)
 {
     if (maximo <= 0 || texto.size() <= maximo)
         return texto;
-    QString r = texto.left(maximo);
-    if (r.back().isHighSurrogate())
-        r.chop(1);
+    QString r = izquierda_entera(texto, maximo);
     const qsizetype amp = r.lastIndexOf(u'&');
     if (amp >= 0 && r.indexOf(u';', amp) < 0)
         r.truncate(amp);
@@ -75,6 +73,21 @@ QString pliego_acentos(const QString &texto, bool completo)
 }
 
 } // namespace
+
+qsizetype unidades_enteras(const QString &texto, qsizetype desde, qsizetype n)
+{
+    return n > 1 && desde + n < texto.size() && texto.at(desde + n - 1).isHighSurrogate() ? n - 1 : n;
+}
+
+QString izquierda_entera(const QString &texto, qsizetype n)
+{
+    if (n >= texto.size())
+        return texto;
+    QString r = texto.left(n);
+    if (!r.isEmpty() && r.back().isHighSurrogate())
+        r.chop(1);
+    return r;
+}
 
 QString recorto(const QString &texto)
 {
@@ -331,13 +344,10 @@ QStringList ajusto_renglones(const QString &texto, int ancho)
         } else if (largo > ancho) {
             if (!linea.isEmpty())
                 lineas << linea;
-            // A character of two units goes whole to the next piece: half
-            // of it could not be stored.
+            // A character of two units goes whole to the next piece.
             qsizetype desde = 0;
             while (largo - desde >= ancho) {
-                qsizetype n = ancho;
-                if (n > 1 && palabra.at(desde + n - 1).isHighSurrogate())
-                    --n;
+                const qsizetype n = unidades_enteras(palabra, desde, ancho);
                 lineas << palabra.mid(desde, n);
                 desde += n;
             }

@@ -12,6 +12,16 @@
 constexpr int rfReplaceAll = 1; // every occurrence, otherwise the first only
 constexpr int rfIgnoreCase = 2;
 
+// Cuts that keep a character of two UTF-16 units (an emoji, a rare
+// ideograph) whole: half of one is no text, and can be neither stored nor
+// shown. unidades_enteras gives how many units of texto from desde a cut
+// after at most n keeps: n, or one fewer where the last would be the first
+// half of such a character; a cut of one unit keeps it, so that a text cut
+// in pieces always moves on. izquierda_entera gives the first n units of
+// texto, less such a first half where the cut falls after it.
+qsizetype unidades_enteras(const QString &texto, qsizetype desde, qsizetype n);
+QString izquierda_entera(const QString &texto, qsizetype n);
+
 // Leading and trailing characters up to U+0020 removed (blanks and control
 // characters, not the no-break space), as the program trims.
 QString recorto(const QString &texto);

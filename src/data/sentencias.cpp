@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/sentencias.h"
 
+#include "common/utilidades.h"
+
 #include <algorithm>
 
 namespace sql {
@@ -129,11 +131,8 @@ QStringList piezas(const QString &texto, int largo)
 {
     QStringList r;
     for (qsizetype desde = 0; desde < texto.size();) {
-        qsizetype n = std::min<qsizetype>(largo, texto.size() - desde);
-        // A character of two units is never split: half of it is no text
-        // and could not be stored.
-        if (n > 1 && desde + n < texto.size() && texto.at(desde + n - 1).isHighSurrogate())
-            --n;
+        // A character of two units is never split.
+        const qsizetype n = unidades_enteras(texto, desde, std::min<qsizetype>(largo, texto.size() - desde));
         r << texto.mid(desde, n);
         desde += n;
     }

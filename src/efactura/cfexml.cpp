@@ -63,10 +63,7 @@ QString valor_xml(const QString &texto, int largo)
 {
     QString v = solo_caracteres_xml(texto).trimmed();
     if (largo > 0 && v.size() > largo) {
-        v.truncate(largo);
-        if (v.at(v.size() - 1).isHighSurrogate())
-            v.chop(1);
-        v = v.trimmed();
+        v = izquierda_entera(v, largo).trimmed();
     }
     // Without anything to escape, escapo_xml would give the same text back.
     return algo_que_escapar(v) ? escapo_xml(v, 0) : v;

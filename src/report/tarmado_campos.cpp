@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/fechas.h"
 #include "common/numeros.h"
+#include "common/utilidades.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -119,8 +120,8 @@ struct TCampo::Armado {
             const qsizetype blanco = cabeza.lastIndexOf(QLatin1Char(' '));
             if (blanco >= 0)
                 cabeza.truncate(blanco + 1);
-            else if (cabeza.back().isHighSurrogate())
-                cabeza.chop(1); // a character of two units goes whole to the next line
+            else
+                cabeza = izquierda_entera(T, kAnchoLinea); // a character of two units goes whole to the next line
             emito(cabeza);
             T.remove(0, cabeza.size());
         }

@@ -41,16 +41,6 @@ QStringList piezas_descripcion(TImpQuery &q, int cod_crt, int linea)
     return piezas;
 }
 
-// The first characters of a text, a character of two units (an emoji)
-// kept whole or left out.
-QString primeros(const QString &texto, int largo)
-{
-    QString r = texto.left(largo);
-    if (r.size() < texto.size() && !r.isEmpty() && r.back().isHighSurrogate())
-        r.chop(1);
-    return r;
-}
-
 // Runs the statement; any failure leaves with the given text.
 void ejecuto_o(TImpQuery &q, const QStringList &lineas, const QString &error)
 {
@@ -247,7 +237,7 @@ void crt::salvo_lineas()
         // The first entry, folded; folding may lengthen it ("&" becomes an
         // entity), so the cut comes after it as well to fit the column.
         const QString corta =
-            limpio_acentos(primeros(l.LineasDescripcion.value(0), kLargoDescripcion), kLargoDescripcion);
+            limpio_acentos(izquierda_entera(l.LineasDescripcion.value(0), kLargoDescripcion), kLargoDescripcion);
         ejecuto_o(cons, lineas_insert(cons, {tablas::TR600003, {{"numero", Codigo}, {"linea", l.linea}}}),
                   "No se pudo guardar la linea nro " + num(posicion));
         ejecuto_o(cons,
