@@ -182,6 +182,31 @@ TEST_P(CreditoCfeTest, ANoteDatedAheadFallsDueOnItsOwnDate)
     }
 }
 
+// The CFE's unit price is the typed one only while quantity times it gives
+// the line's amount to within half a cent; a discounted line, or one off by
+// exactly half a cent, goes at its amount over its quantity.
+TEST_P(CreditoCfeTest, TheUnitPriceGivesTheLineAmount)
+{
+    const int a = factura_guardada({1000});
+    const struct {
+        double cantidad, precio, importe;
+        const char *enCfe;
+    } casos[] = {
+        {3, 33.333, 100, "33.3330"},    // 99.999: within half a cent
+        {4, 25, 90, "22.5000"},         // a discount on the typed price
+        {2, 10.0025, 20.01, "10.0050"}, // 20.005: exactly half a cent off
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.enCfe);
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        linea_nota(a, 1, c.importe, c.cantidad)->precioUnitario = c.precio;
+        EDocumento d;
+        ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+        ASSERT_EQ(d.Lineas.Count(), 1);
+        EXPECT_EQ(d.Lineas.get_item(0)->precio_unitario.texto(4), QString::fromLatin1(c.enCfe));
+    }
+}
+
 TEST_P(CreditoCfeTest, LinesReferencesOfOtherSeriesAndTheRateOfTheDay)
 {
     const int a = factura_guardada({1000});
