@@ -26,6 +26,22 @@ public:
             sql::aseguro_tabla(q, *t);
     }
 
+    // The balances of the invoices the condition names, read with every
+    // other one at once (the rule for many invoices), in its order.
+    QStringList saldos_a_la_vez(const QString &condicion, const QDate &hasta = QDate())
+    {
+        TImpQuery q(db());
+        saldos_en_bloque::Calculo calculo;
+        sql::abro(q, saldos_en_bloque::partes(q, {condicion}, hasta));
+        for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
+            calculo.tomo(q, columnas);
+        q.Close();
+        QStringList r;
+        for (const saldos_en_bloque::Factura &f : calculo.facturas())
+            r << f.saldo.texto(2);
+        return r;
+    }
+
     void factura(int codigo, int numero, double total)
     {
         exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, total) values (%1, %2, %3)")
@@ -343,15 +359,7 @@ TEST_P(SaldosTest, ACreditNoteOfSeveralInvoicesTakesFromThemExactlyItsTotal)
         EXPECT_EQ((totales - adeudado + aCuenta).texto(2), QLatin1String(c.totalNota));
 
         // The same balances read with every other invoice at once.
-        saldos_en_bloque::Calculo calculo;
-        sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + QString::number(cliente)}));
-        for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
-            calculo.tomo(q, columnas);
-        q.Close();
-        QStringList enBloque;
-        for (const saldos_en_bloque::Factura &f : calculo.facturas())
-            enBloque << f.saldo.texto(2);
-        EXPECT_EQ(enBloque, c.saldos);
+        EXPECT_EQ(saldos_a_la_vez(QStringLiteral("f.cod_cli=") + QString::number(cliente)), c.saldos);
     }
 }
 
@@ -390,13 +398,8 @@ TEST_P(SaldosTest, TwoCreditNotesOfOneNumberChargedAgainGiveBackAtOneRate)
         // 1000 - 122 - 100 + 50
         for (const QDate &hasta : {QDate(), QDate(2024, 6, 30)}) {
             EXPECT_EQ(saldo(codigo, hasta), QStringLiteral("828.00"));
-            TImpQuery q(db());
-            saldos_en_bloque::Calculo calculo;
-            sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo=") + QString::number(codigo)}, hasta));
-            for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
-                calculo.tomo(q, columnas);
-            q.Close();
-            EXPECT_EQ(calculo.facturas().value(0).saldo.texto(2), QStringLiteral("828.00"));
+            EXPECT_EQ(saldos_a_la_vez(QStringLiteral("f.codigo=") + QString::number(codigo), hasta),
+                      QStringList{QStringLiteral("828.00")});
         }
     }
 }
@@ -420,16 +423,7 @@ TEST_P(SaldosTest, ADebitNoteOfANoteOverTwoInvoicesTakesNothingOffTheLaterOne)
     // 1000 - 122 + 61, and 1000 - 100
     const QStringList esperados{QStringLiteral("939.00"), QStringLiteral("900.00")};
     EXPECT_EQ((QStringList{saldo(1), saldo(2)}), esperados);
-    TImpQuery q(db());
-    saldos_en_bloque::Calculo calculo;
-    sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo in (1, 2)")}));
-    for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
-        calculo.tomo(q, columnas);
-    q.Close();
-    QStringList enBloque;
-    for (const saldos_en_bloque::Factura &f : calculo.facturas())
-        enBloque << f.saldo.texto(2);
-    EXPECT_EQ(enBloque, esperados);
+    EXPECT_EQ(saldos_a_la_vez(QStringLiteral("f.codigo in (1, 2)")), esperados);
 }
 
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
