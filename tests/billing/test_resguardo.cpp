@@ -1385,7 +1385,7 @@ TEST_P(ResguardoFormTest, AReceiptWhosePdfTheSendingDidNotWriteDoesNotPrintAnoth
     EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
 }
 
-// A site that sends no CFE writes no PDF of a receipt it issues, and its PDF
+// A site that sends no CFE writes no PDF of a receipt it numbers, and its PDF
 // folder may still hold those of the receipts it sent while testing. Such a
 // file under the name of the receipt just numbered is not printed as it.
 TEST_P(ResguardoFormTest, AReceiptOfASiteThatSendsNoCfeDoesNotPrintAnotherOfItsName)
