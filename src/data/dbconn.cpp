@@ -31,9 +31,6 @@ bool datos_remolque_ampliados = false;
 
 namespace {
 
-// How long a database server has to answer a new connection.
-constexpr int kEsperaServidorSegundos = 10;
-
 const QString kUsuarioPorDefecto = QStringLiteral("sysdba");
 const QString kPasswordPorDefecto = QStringLiteral("plowridge");
 
@@ -193,11 +190,7 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
         const QString password = fuente->valor({"Password", "PWD"});
         db.setUserName(usuario.isEmpty() ? Usuario : usuario);
         db.setPassword(password.isEmpty() ? Password : password);
-        // A server that does not answer (hung, or another service on its
-        // port) would hold the start-up for ever; PGCONNECT_TIMEOUT, when
-        // set, says otherwise.
-        if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kEsperaServidorSegundos));
+        db.setConnectOptions(dialecto::opciones_conexion_postgresql());
         ok = db.open();
         if (!ok)
             lastError_ = db.lastError().text();

@@ -282,6 +282,14 @@ bool sentencia_con_punto_de_salvado(Motor motor) { return motor == Motor::Postgr
 
 bool resultados_completos(Motor motor) { return motor == Motor::Postgresql; }
 
+QString opciones_conexion_postgresql()
+{
+    constexpr int kEsperaServidorSegundos = 10;
+    return qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")
+               ? QString()
+               : QStringLiteral("connect_timeout=%1").arg(kEsperaServidorSegundos);
+}
+
 QString inicio_transaccion(Motor motor)
 {
     return motor == Motor::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QString();

@@ -106,6 +106,11 @@ bool sentencia_con_punto_de_salvado(Motor motor);
 // PostgreSQL's forward-only mode streams rows and loses them as soon as
 // another statement runs on the connection: there results are fetched whole.
 bool resultados_completos(Motor motor);
+// The options of a native PostgreSQL connection: a server that takes the
+// connection and never answers (hung, or another service on its port) is
+// given up after a few seconds instead of holding the caller for ever;
+// PGCONNECT_TIMEOUT, when set, says how long instead (then empty).
+QString opciones_conexion_postgresql();
 // SQLite takes the write lock when asked to begin: a transaction that first
 // reads and later writes would otherwise fail against another writer.
 QString inicio_transaccion(Motor motor); // empty: the driver's own begin

@@ -2,6 +2,7 @@
 #include "data/servidorpostgresql.h"
 
 #include "common/error.h"
+#include "data/dialecto.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -14,9 +15,6 @@ namespace {
 // Every server has one of these to connect to before the office's databases
 // exist.
 const char *const kBasesDeMantenimiento[] = {"postgres", "template1"};
-
-// How long the server has to answer a connection, as for a workstation.
-constexpr int kEsperaSegundos = 10;
 
 } // namespace
 
@@ -33,12 +31,7 @@ public:
             db.setUserName(s.usuario);
             if (!s.clave.isEmpty())
                 db.setPassword(s.clave);
-            // A server that takes the connection and never answers (hung, or
-            // another service on its port) would hold the set-up for ever, as
-            // it would a workstation's start; PGCONNECT_TIMEOUT, when set,
-            // says otherwise.
-            if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
-                db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kEsperaSegundos));
+            db.setConnectOptions(dialecto::opciones_conexion_postgresql());
             for (const char *base : kBasesDeMantenimiento) {
                 db.setDatabaseName(QLatin1String(base));
                 if (db.open())
