@@ -993,6 +993,22 @@ protected:
         EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
         return f->result() == QDialog::Accepted ? r->Codigo : 0;
     }
+    // Such a receipt accepted through the form and printed now on "Oficina"
+    // (lp recording): nothing is printed and the clerk is told that pdf, the
+    // receipt's own PDF, was not found.
+    void emitido_sin_su_pdf(const QString &pdf, const EjecucionRecorder &lp)
+    {
+        const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+        dialogos->confirmAnswers.enqueue(true);
+        dialogos->confirmAnswers.enqueue(true);
+        dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
+        f->btnAceptar->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(lp.runs, 0) << lp.args.join(u' ').toStdString();
+        const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+        ASSERT_FALSE(errores.isEmpty()) << cuadros();
+        EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
+    }
     // The form showing the stored receipt of that key.
     std::unique_ptr<TfrmResguardo> abierto(int codigo)
     {
@@ -1372,17 +1388,8 @@ TEST_P(ResguardoFormTest, AReceiptWhosePdfTheSendingDidNotWriteDoesNotPrintAnoth
     ASSERT_TRUE(QFile::copy(suyo, pdf));
     ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
 
-    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
-    f->btnAceptar->click();
-    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    emitido_sin_su_pdf(pdf, lp);
     EXPECT_EQ(config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro), pdf);
-    EXPECT_EQ(lp.runs, 0) << lp.args.join(u' ').toStdString();
-    const QStringList errores = dialogos->texts(orv::MsgKind::Error);
-    ASSERT_FALSE(errores.isEmpty());
-    EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
 }
 
 // A site that sends no CFE writes no PDF of a receipt it numbers, and its PDF
@@ -1405,18 +1412,9 @@ TEST_P(ResguardoFormTest, AReceiptOfASiteThatSendsNoCfeDoesNotPrintAnotherOfItsN
     ASSERT_TRUE(QFile::copy(suyo, pdf)) << pdf.toStdString();
     const int enviados = ws->count(FakeEfactService::Route::EDoc);
 
-    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
-    f->btnAceptar->click();
-    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    emitido_sin_su_pdf(pdf, lp);
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), enviados);
     EXPECT_EQ(r->ruta_pdf(), pdf);
-    EXPECT_EQ(lp.runs, 0) << lp.args.join(u' ').toStdString();
-    const QStringList errores = dialogos->texts(orv::MsgKind::Error);
-    ASSERT_FALSE(errores.isEmpty()) << cuadros();
-    EXPECT_TRUE(errores.last().endsWith(QStringLiteral("No se encontro archivo ") + pdf)) << cuadros();
 }
 
 // "Quiere imprimirla ahora?" answered OK, then the printer chooser

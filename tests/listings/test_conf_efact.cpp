@@ -202,6 +202,16 @@ protected:
         f->TiempoEspera = 3000;
         return f;
     }
+    // The screen pointed at the mail server smtp, without encryption or login.
+    std::unique_ptr<Tform_conf_eFact> pantalla_con_correo(const LoopbackSmtp &smtp)
+    {
+        auto f = pantalla();
+        f->host->setText(QStringLiteral("127.0.0.1"));
+        f->puerto->setText(QString::number(smtp.port()));
+        f->seguridad->setCurrentIndex(0);
+        f->Autenticacion->setCurrentIndex(0);
+        return f;
+    }
     // A new addenda rule of the first document type (and of that payment
     // form's index, when one is given), chosen in the list; its index.
     int regla_nueva(Tform_conf_eFact &f, int pago = -1)
@@ -1103,11 +1113,7 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     if (engine() != u"SQLITE")
         GTEST_SKIP() << "the mail test does not touch the database";
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    auto f = pantalla();
-    f->host->setText(QStringLiteral("127.0.0.1"));
-    f->puerto->setText(QString::number(smtp.port()));
-    f->seguridad->setCurrentIndex(0);
-    f->Autenticacion->setCurrentIndex(0);
+    auto f = pantalla_con_correo(smtp);
     f->cuentaMail->setText(QStringLiteral("facturas@orvelina.uy"));
     f->nombreMail->setText(QStringLiteral("Orvelina"));
     f->probarServer->click();
@@ -1194,11 +1200,7 @@ TEST_P(ConfEfactTest, TheMailTestStatusIsNotWrittenThroughAnotherUsersLink)
         GTEST_SKIP() << kSinDarArchivos;
 
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    auto f = pantalla();
-    f->host->setText(QStringLiteral("127.0.0.1"));
-    f->puerto->setText(QString::number(smtp.port()));
-    f->seguridad->setCurrentIndex(0);
-    f->Autenticacion->setCurrentIndex(0);
+    auto f = pantalla_con_correo(smtp);
     f->probarServer->click();
     EXPECT_TRUE(f->enviarprueba->isEnabled()) << cuadros();
     QFile leido(propio);
