@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/clientes.h"
 
+#include "common/error.h"
 #include "data/campos.h"
 #include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
+#include "data/dialecto.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -48,6 +50,38 @@ ConexionesRevisadas &maestros_revisados()
     static ConexionesRevisadas conexiones;
     return conexiones;
 }
+
+// Workstations starting at once on an empty master copy the freight
+// clients one after the other, so that the later one finds the copy done
+// instead of copying every client again. SQLite's transaction takes the write
+// lock as it begins; on a server the session holds the turn until the copy's
+// transaction has ended.
+class TurnoCopia {
+public:
+    explicit TurnoCopia(DBConn *db) : q_(db)
+    {
+        if (const QString toma = dialecto::tomo_cerrojo_sesion(db->motor, kClave); !toma.isEmpty()) {
+            abro(q_, {toma});
+            q_.Close();
+            tomado_ = true;
+        }
+    }
+    ~TurnoCopia()
+    {
+        if (tomado_)
+            sin_error([this] {
+                abro(q_, {dialecto::suelto_cerrojo_sesion(q_.Database->motor, kClave)});
+                q_.Close();
+            });
+    }
+    TurnoCopia(const TurnoCopia &) = delete;
+    TurnoCopia &operator=(const TurnoCopia &) = delete;
+
+private:
+    static constexpr qint64 kClave = 0x4F5256434C494553; // the copy of the freight clients
+    TImpQuery q_;
+    bool tomado_ = false;
+};
 
 } // namespace
 
@@ -122,7 +156,14 @@ void clientes::copio_clientes_flete()
     // One transaction: a copy stopped half way leaves the master empty, to
     // be copied whole at the next start, which would otherwise find clients
     // there, take the copy as done and never copy the rest.
+    // Another workstation may be copying them at this moment: once its copy
+    // has ended, the master is looked at again.
+    const TurnoCopia turno(cons1.Database);
     Transaccion t(cons1.Database);
+    if (doy_proximo_codigo() != 1) {
+        t.confirmo();
+        return;
+    }
     for (const Fila &f : filas) {
         inicializo();
         Nombre = f.nombre;

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Clients: master, billing and freight data on both engines, document types,
 // the receiver check, adenda lines and the migration of freight clients.
+#include "antesdesentencia.h"
 #include "arnes.h"
 #include "fallaensentencia.h"
 #include "masterdata/clientes.h"
 #include "masterdata/paises.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 class ClientesTest : public DbTest {
 protected:
@@ -457,6 +463,62 @@ TEST_P(ClientesTest, AFreightCopyStoppedHalfWayIsDoneWholeAtTheNextStart)
                   (QStringList{"4", "9"}));
     }
     EXPECT_GE(detenidas, 2);
+}
+
+// Two workstations start at once on a master still empty. The second,
+// starting while the first is copying the freight clients, waits for that
+// copy and finds it done: copying them again would put a freight client
+// without a code in the master twice, or stop its start on a code the first
+// has just taken.
+TEST_P(ClientesTest, AWorkstationStartingWhileAnotherCopiesTheFreightClientsCopiesNothingAgain)
+{
+    {
+        clientes tablas(db(), db());
+    }
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (4, 'CUATRO', 858, 2, "
+               "'210000000014')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (9, 'NUEVE', 32, 1, '12345672')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (0, 'SIN CODIGO', 76, 3, 'P1')");
+    exec(db(), "delete from iclientes where 1=1");
+
+    // The first workstation is held a while at the first client it writes.
+    std::promise<void> copiando;
+    std::future<void> enCopia = copiando.get_future();
+    std::atomic<std::thread::id> primero;
+    bool retenido = false;
+    AntesDeSentencia antes([&](const QString &sentencia) {
+        if (std::this_thread::get_id() != primero.load() || retenido ||
+            !sentencia.contains(QLatin1String("insert into iclientes"), Qt::CaseInsensitive))
+            return;
+        retenido = true;
+        copiando.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    std::thread puesto([&] {
+        primero = std::this_thread::get_id();
+        try {
+            std::unique_ptr<DBConn> inicio = openSecond();
+            if (!inicio)
+                throw std::runtime_error("no second connection");
+            clientes c(inicio.get(), inicio.get());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the first workstation: " << e.what();
+        }
+        if (!retenido)
+            copiando.set_value();
+    });
+    ASSERT_EQ(enCopia.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    std::unique_ptr<DBConn> segundo = openSecond();
+    ASSERT_TRUE(segundo);
+    try {
+        clientes c(segundo.get(), segundo.get());
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "the second workstation: " << e.what();
+    }
+    puesto.join();
+    EXPECT_TRUE(retenido);
+    EXPECT_EQ(filas_sql(db(), "select nombre from iclientes order by nombre"),
+              (QStringList{"CUATRO", "NUEVE", "SIN CODIGO"}));
 }
 
 TEST_P(ClientesTest, AnOlderMasterGainsItsLateColumns)
