@@ -98,6 +98,15 @@ std::optional<kit::Falla> chequeo_signos_retencion(const QString &tasa, const QS
         .primera();
 }
 
+std::optional<kit::Falla> chequeo_tasa_retencion(const QString &tasa)
+{
+    const std::optional<Dinero> t = importe_tecleado(tasa);
+    return kit::Chequeos()
+        .exijo([&] { return t && *t > Dinero(0) && *t <= Dinero(100); }, QStringLiteral("tasa"),
+               QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
+        .primera();
+}
+
 QString valor_retenido(const QString &tasa, const QString &base)
 {
     const std::optional<Dinero> t = importe_tecleado(tasa), b = importe_tecleado(base);

@@ -53,6 +53,10 @@ bool no_negativo(const QString &tecleado);
 // one withholds a negative amount, which no e-Resguardo carries, so the
 // document would be numbered and never go out.
 std::optional<kit::Falla> chequeo_signos_retencion(const QString &tasa, const QString &base);
+// A withholding rate as every withholding line takes it, from the invoice
+// form or the withholding receipt's own: above 0 and at most 100 (none
+// withholds nothing, nor more than its base).
+std::optional<kit::Falla> chequeo_tasa_retencion(const QString &tasa);
 // The withheld amount of a rate and a base, as the dialog shows it: two
 // decimals right-aligned in 15 characters; blank when either is no number.
 QString valor_retenido(const QString &tasa, const QString &base);

@@ -5,10 +5,9 @@
 
 std::optional<kit::Falla> chequeo_linea_resguardo(const EntradaLineaResguardo &e)
 {
-    const std::optional<Dinero> tasa = importe_tecleado(e.tasa);
+    if (std::optional<kit::Falla> tasa = chequeo_tasa_retencion(e.tasa))
+        return tasa;
     return kit::Chequeos()
-        .exijo([&] { return tasa && *tasa > Dinero(0) && *tasa <= Dinero(100); }, QStringLiteral("tasa"),
-               QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
         // A negative base withholds a negative amount, which no e-Resguardo
         // carries: the receipt would be numbered and then never go out.
         .exijo([&] { return no_negativo(e.imponible); }, QStringLiteral("imponible"),

@@ -76,6 +76,8 @@ void TDetalleResguardo::AceptarClick()
         return;
     if (kit::rechazo(this, chequeo_signos_retencion(tasa->importe(), MntSujetoaRet->importe())))
         return;
+    if (kit::rechazo(this, chequeo_tasa_retencion(tasa->text())))
+        return;
     if (kit::rechazo(this, chequeo_resguardo(Anulacion->isChecked(), NroResguardo->text())))
         return;
     accept();

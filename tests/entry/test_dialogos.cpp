@@ -330,12 +330,18 @@ TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber
     EXPECT_EQ(d.ValRetPerc->text(), QStringLiteral("         105.00"));
     // A negative rate or base withholds a negative amount, which no
     // e-Resguardo carries: the invoice would be numbered and never go out.
+    // A rate of 0 withholds nothing and one above 100 more than its base:
+    // refused as the withholding receipt's own line refuses them.
     const struct {
         const char *tasa, *base, *mensaje, *control;
     } negativos[] = {
         {"-7", "1500", "La tasa no puede ser negativa", "tasa"},
         {"7", "-1500", "El imponible no puede ser negativo", "MntSujetoaRet"},
         {"-7", "-1500", "La tasa no puede ser negativa", "tasa"},
+        {"0", "1500", "La tasa debe ser mayor que 0 y menor o igual que 100", "tasa"},
+        {"", "1500", "La tasa debe ser mayor que 0 y menor o igual que 100", "tasa"},
+        {"100.01", "1500", "La tasa debe ser mayor que 0 y menor o igual que 100", "tasa"},
+        {"150", "1500", "La tasa debe ser mayor que 0 y menor o igual que 100", "tasa"},
     };
     for (const auto &c : negativos) {
         d.tasa->setText(QString::fromLatin1(c.tasa));
@@ -343,6 +349,10 @@ TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber
         EXPECT_EQ(acepto(d, d.Aceptar), std::pair(QString::fromLatin1(c.mensaje), QString::fromLatin1(c.control)))
             << c.tasa << " " << c.base;
     }
+    // The whole base withheld is a rate the line takes.
+    d.tasa->setText(QStringLiteral("100"));
+    EXPECT_EQ(acepto(d, d.Aceptar).first, QString());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     d.tasa->setText(QStringLiteral("7"));
     d.MntSujetoaRet->setText(QStringLiteral("1500"));
     EXPECT_TRUE(d.panelAnula->isHidden());
