@@ -280,20 +280,34 @@ void clientes::cargo_viejo(const QString &nombre, paises &pais)
     // A site that never had the old program has no old client table.
     if (!existe_tabla(consFlete.Database, tablas::TR000001.nombre()))
         return;
-    // The old table keeps the billing kind and the agent mark as text.
-    QString nombrePais, facturacionTexto, despachanteTexto;
-    const Campos viejo{tablas::TR000001,
-                       {{"pais", nombrePais},
-                        {"ciunom", ciudad},
-                        {"fax", fax},
-                        {"contacto", contacto1},
-                        {"mail", email},
-                        {"facturacion", facturacionTexto},
-                        {"despac", despachanteTexto}}};
-    if (!cargo_fila(consFlete, viejo, {"where nombre=" + consFlete.StrQuoted(nombre)}))
+    // Every column the start-up's upgrade copies when it brings in a client
+    // of the old table, so that a client brought in here is the same
+    // client: its address, its document and its telephone too. A column an
+    // older table lacks reads as empty.
+    TImpQuery &q = consFlete;
+    if (!abro(q, {"select * from " + tablas::TR000001.nombre(), "where nombre=" + q.StrQuoted(nombre)})) {
+        q.Close();
         return;
-    facturacion = TField(QString(), facturacionTexto).AsInteger();
-    Despachante = TField(QString(), despachanteTexto).AsInteger();
+    }
+    const auto texto = [&q](const char *columna) {
+        const QString c = QString::fromLatin1(columna);
+        return q.hasField(c) ? q.FieldByName(c).AsString() : QString();
+    };
+    // The old table may keep numbers as text.
+    const auto entero = [&texto](const char *columna) { return TField(QString(), texto(columna)).AsInteger(); };
+    Direccion = texto("domicilio");
+    TipoDocumento = entero("tipo_doc");
+    NumeroDocumento = texto("nro_doc");
+    ciudad = texto("ciunom");
+    NumeroTelefono = texto("telefono");
+    telefono1 = NumeroTelefono;
+    fax = texto("fax");
+    contacto1 = texto("contacto");
+    email = texto("mail");
+    facturacion = entero("facturacion");
+    Despachante = entero("despac");
+    const QString nombrePais = texto("pais");
+    q.Close();
     Nombre = nombre;
     Pais = pais.doy_codigo(nombrePais);
     telefono2.clear();

@@ -636,6 +636,35 @@ TEST_P(ComandosDocumentosTest, AnInvoiceOfAClientTheMasterStillHoldsAddsNoClient
     }
 }
 
+// An invoice whose client only the old client table knows brings that
+// client into the master as the start-up's upgrade brings one: with its
+// address, its document and its telephone, so that the client is billed
+// again as the company it is.
+TEST_P(ComandosDocumentosTest, AClientBroughtInFromTheOldTableKeepsItsAddressDocumentAndTelephone)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    const QString nombre = QStringLiteral("VIEJO TRANSPORTES SA");
+    exec(db(), "create table TR000001 (nombre varchar(100), domicilio varchar(100), tipo_doc integer, "
+               "nro_doc varchar(30), ciunom varchar(50), telefono varchar(30), fax varchar(30), "
+               "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
+               "pais varchar(50))");
+    exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'RONDEAU 1', 2, '214567890017', 'MONTEVIDEO', "
+                              "'29001234', '', '', 'viejo@example.com', '1', '0', 'URUGUAY')")
+                   .arg(nombre));
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = '%1' where codigo = %2").arg(nombre).arg(k));
+
+    EXPECT_EQ(abro_para_modificar(QStringLiteral("Factura"), nro), k) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select direccion, tipodocumento, numerodocumento, telefono from iclientes "
+                                   "where nombre = '%1'")
+                        .arg(nombre)),
+              QStringList{QStringLiteral("RONDEAU 1|2|214567890017|29001234")});
+    EXPECT_EQ(filas(QStringLiteral("select f.domicilio, f.tipo_doc, f.nro_doc, f.telefono from TR600001 f "
+                                   "join iclientes c on c.codigo = f.codigo where c.nombre = '%1'")
+                        .arg(nombre)),
+              QStringList{QStringLiteral("RONDEAU 1|2|214567890017|29001234")});
+}
+
 TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
 {
     const int k = factura_guardada(QStringLiteral("F01"));
