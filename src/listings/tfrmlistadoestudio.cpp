@@ -74,6 +74,10 @@ void TfrmListadoEstudio::btnBuscarClick()
 
 QString TfrmListadoEstudio::generarArchivo()
 {
+    // The accounts and codes are typed into their tables by hand, also while
+    // this workstation runs: the export posts to them as they stand now.
+    o_.cuentas->cargo();
+    o_.referencias->cargo();
     TAsientos asientos;
     cargo_asientos(asientos, o_.fact, o_.transporte, txtDesde->fecha(), txtHasta->fecha(), *o_.referencias,
                    o_.cantidadPorImporte);

@@ -37,8 +37,9 @@ public:
     // the file written and the folder offered; the button is disabled while
     // the file is made.
     void btnBuscarClick();
-    // Builds the entries of the period and writes the file; its path. Raises
-    // when the documents cannot be read or the file cannot be written.
+    // Reads the accounts and codes again, builds the entries of the period
+    // and writes the file; its path. Raises when the accounts or the
+    // documents cannot be read or the file cannot be written.
     QString generarArchivo();
 
     QLineEdit *txtRuta;

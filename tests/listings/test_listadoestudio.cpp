@@ -171,12 +171,15 @@ protected:
         documentos();
     }
 
-    // The accountant's accounts and codes, and the rates of two days.
-    void mapeo()
+    // The accountant's accounts and codes, and the rates of two days. With
+    // otro, that workstation stores the accounts and codes and this one's
+    // objects are not told.
+    void mapeo(DBConn *otro = nullptr)
     {
-        const auto fila = [this](const char *tipo, int moneda, const char *doc, int coeficiente, const char *libro,
-                                 int cliente) {
-            exec(db(),
+        DBConn *base = otro ? otro : db();
+        const auto fila = [this, base](const char *tipo, int moneda, const char *doc, int coeficiente,
+                                       const char *libro, int cliente) {
+            exec(base,
                  QStringLiteral("insert into confi_asientos values ('%1', %2, '%3', '2.1.01', '%4', %5, '%6', %7, 22)")
                      .arg(QLatin1String(tipo))
                      .arg(moneda)
@@ -192,9 +195,11 @@ protected:
         fila("112", kPesos, "1.1.01", -1, "NOTAS", 0);
         fila("112", kDolares, "1.1.02", -1, "NOTAS", 0);
         // No row for the debit note's type: an entry of zeros.
-        exec(db(), QStringLiteral("insert into expo_asientos values ('1', '3', '22', 'IVA BASICO')"));
-        og->cuentasAsientos->cargo();
-        og->referenciasAsientos->cargo();
+        exec(base, QStringLiteral("insert into expo_asientos values ('1', '3', '22', 'IVA BASICO')"));
+        if (!otro) {
+            og->cuentasAsientos->cargo();
+            og->referenciasAsientos->cargo();
+        }
         og->tipoCambio1->alta(kDia(2).startOfDay(), QStringLiteral("CompraB"), 39.5);
         og->tipoCambio1->alta(kDia(2).startOfDay(), QStringLiteral("Compra"), 38.75);
         og->tipoCambio1->alta(kDia(3).startOfDay(), QStringLiteral("Compra"), 40.125);
@@ -514,6 +519,27 @@ TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
         << cuadros();
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
     EXPECT_TRUE(f.btnBuscar->isEnabled());
+}
+
+// The accounts are typed into their tables by hand, at any time: an export
+// made after another workstation stored them posts to them, though this
+// screen's first export of the day found none.
+TEST_P(ListadoEstudioTest, AnExportPostsToTheAccountsAsStoredWhenItIsMade)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    TempRegistry registro;
+    QTemporaryDir carpeta;
+    TfrmListadoEstudio::Objetos o{og->fact, db(), og->cuentasAsientos, og->referenciasAsientos, true};
+    TfrmListadoEstudio f(o, nullptr, QDate(2026, 12, 10));
+    f.txtRuta->setText(carpeta.path());
+    const QString sinCuentas = f.generarArchivo();
+    EXPECT_TRUE(leo(sinCuentas).contains("\r\n02,0,0,0,0,0,0,0,0,0,0\r\n")) << leo(sinCuentas).constData();
+    ASSERT_TRUE(QFile::remove(sinCuentas));
+
+    const std::unique_ptr<DBConn> otro = openSecond();
+    mapeo(otro.get());
+    EXPECT_EQ(leo(f.generarArchivo()).toStdString(),
+              leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/estudio.txt")).toStdString());
 }
 
 // A folder that nothing on the desktop shows is told; the file is written.
