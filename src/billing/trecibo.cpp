@@ -240,7 +240,7 @@ void TRecibo::salvo_plantilla(const QString &base64)
     t.confirmo();
 }
 
-bool TRecibo::cargar_plantilla()
+QByteArray TRecibo::plantilla_guardada()
 {
     QString texto;
     for (abro(cons, {QStringLiteral("select * from IMPRECPL"), QStringLiteral("order by orden")}); !cons.Eof();
@@ -248,7 +248,12 @@ bool TRecibo::cargar_plantilla()
         for (int i = 1; i <= kPiezas; ++i)
             texto += cons.FieldByName(QStringLiteral("texto%1").arg(i)).AsString();
     cons.Close();
-    Plantilla = decodifico_plantilla_recibo(texto);
+    return decodifico_plantilla_recibo(texto);
+}
+
+bool TRecibo::cargar_plantilla()
+{
+    Plantilla = plantilla_guardada();
     if (!Plantilla.isEmpty())
         return true;
     Plantilla = plantilla_recibo_instalada();
@@ -269,6 +274,12 @@ QString TRecibo::imprimir_pdf(const QString &Directorio, const QString &s, bool 
 {
     if (!QFileInfo(Directorio).isDir())
         throw EOrvError(QStringLiteral("Directorio de Recibos Invalido"));
+    // Another workstation may have stored the office's template since this
+    // one was read: the receipt goes out in the template stored now. A read
+    // that fails leaves the one held.
+    QByteArray guardada;
+    if (sin_error([&] { guardada = plantilla_guardada(); }) && !guardada.isEmpty())
+        Plantilla = guardada;
     if (Plantilla.isEmpty())
         throw ESinPlantillaRecibo(QStringLiteral("No se encontro Plantilla"));
     QString destino = Directorio;

@@ -2,9 +2,10 @@
 // The receipt's report template and its PDF: the base of the receipt
 // (recibo.h). The template is an ".fr3" report kept in the invoicing database
 // (IMPRECPL) as base64 text, 2000 characters a row in ten pieces of 200,
-// downloaded from the e-invoicing service for the company's RUT and held
-// decoded in memory from start-up on. Without a stored template the one the
-// program ships (recibo.fr3 among the CFE templates) makes the PDF.
+// downloaded from the e-invoicing service for the company's RUT, held
+// decoded in memory from start-up on and read again for each PDF (another
+// workstation may have stored a new one). Without a stored template the one
+// the program ships (recibo.fr3 among the CFE templates) makes the PDF.
 //
 // The PDF is laid out from the receipt's XML data text (recibo::xml_recibo,
 // or one from elsewhere) over three data sets: XMLCABEZAL (one record: the
@@ -77,10 +78,14 @@ public:
     bool cargar_plantilla();
     // A template to make the PDF with: stored, or the shipped one.
     bool tienePlantillaFR3();
+    // The template stored now, decoded; empty when none is.
+    QByteArray plantilla_guardada();
 
     // The receipt's PDF from the XML data text s into the folder, opened
-    // afterwards when asked; the file's path. A missing folder raises
-    // EOrvError "Directorio de Recibos Invalido"; no template raises
+    // afterwards when asked; the file's path. It is laid out by the template
+    // stored now, or by the one held when none is stored or the stored one
+    // cannot be read (Plantilla then holds the one used). A missing folder
+    // raises EOrvError "Directorio de Recibos Invalido"; no template raises
     // ESinPlantillaRecibo "No se encontro Plantilla" (told as information);
     // nothing is written then.
     QString imprimir_pdf(const QString &Directorio, const QString &s, bool abrir, bool agregarFonts);

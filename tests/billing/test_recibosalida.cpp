@@ -164,6 +164,27 @@ TEST_P(ReciboSalidaTest, WithoutAStoredTemplateTheShippedOneMakesThePdf)
     EXPECT_TRUE(r->tienePlantillaFR3());
 }
 
+// The office's template is downloaded at one workstation: the receipts the
+// others make from then on are laid out by it, not by the one each held
+// when it started.
+TEST_P(ReciboSalidaTest, APdfIsLaidOutByTheTemplateAnotherWorkstationStored)
+{
+    recibo_guardado();
+    const std::unique_ptr<DBConn> conexion = openSecond();
+    TRecibo otro(conexion.get());
+    for (const char *titulo : {"RECIBO OFICIAL", "RECIBO DE COBRO"}) {
+        SCOPED_TRACE(titulo);
+        QByteArray fr3 = plantilla_recibo_instalada();
+        ASSERT_TRUE(fr3.contains("Text=\"RECIBO\""));
+        fr3.replace("Text=\"RECIBO\"", "Text=\"" + QByteArray(titulo) + '"');
+        otro.salvo_plantilla(QString::fromLatin1(fr3.toBase64()));
+        const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+        const QStringList paginas = paginas_pdf(pdf);
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_TRUE(paginas.first().contains(QLatin1String(titulo))) << paginas.first().toStdString();
+    }
+}
+
 TEST_P(ReciboSalidaTest, DownloadStoresOnlyATemplateTheServiceAnswers)
 {
     const QString rut = QStringLiteral("211111110007");
