@@ -218,6 +218,15 @@ QString efactConfig::guardada()
         filas.sort();
         texto << t->nombre() << filas;
     }
+    // Which CFE types are mailed: the screen stores its marks with the rest.
+    if (existe_tabla(q.Database, tablas::DGI00009.nombre())) {
+        QStringList marcas;
+        for (abro(q, {QStringLiteral("select codigo, nombre, email from DGI00009")}); !q.Eof(); q.Next())
+            marcas << q.Field(0).AsString() + QChar(0x1f) + q.Field(1).AsString() + QChar(0x1f) + q.Field(2).AsString();
+        q.Close();
+        marcas.sort();
+        texto << tablas::DGI00009.nombre() << marcas;
+    }
     return texto.join(u'\n');
 }
 

@@ -69,8 +69,8 @@ public:
     // has ended.
     void salvo_en_base();
     // The settings every workstation shares, as stored now: the row, the
-    // ranges, the branches and the addenda rules, as one text. The settings
-    // screen reads it when it opens.
+    // ranges, the branches, the addenda rules and which CFE types are
+    // mailed, as one text. The settings screen reads it when it opens.
     QString guardada();
     // In the transaction of the screen's save, before anything is written:
     // holds the row until the transaction ends, and raises when the stored
