@@ -116,21 +116,30 @@ std::optional<kit::Falla> chequeo_cambios(const CambiosDia &d, int *fila)
     return c.primera();
 }
 
-void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d)
+void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d, const CambiosDia *leidos)
 {
     const QDateTime fecha = dia.startOfDay();
+    // Whether a text is to be stored: not when it is left as it was read.
+    const auto nuevo = [&d, leidos](QString CambiosDia::*campo) { return !leidos || d.*campo != leidos->*campo; };
     Transaccion t(tc.cons.Database);
-    const QPair<QString, QString> dolares[] = {
-        {kCompra, d.compra}, {kVenta, d.venta}, {kCompraB, d.compraB}, {kVentaB, d.ventaB}};
-    for (const auto &[clave, texto] : dolares) {
-        const double v = valor_de(texto);
-        if (v != 0)
+    const std::pair<QString, QString CambiosDia::*> dolares[] = {{kCompra, &CambiosDia::compra},
+                                                                 {kVenta, &CambiosDia::venta},
+                                                                 {kCompraB, &CambiosDia::compraB},
+                                                                 {kVentaB, &CambiosDia::ventaB}};
+    for (const auto &[clave, campo] : dolares) {
+        const double v = valor_de(d.*campo);
+        if (v != 0 && nuevo(campo))
             tc.alta(fecha, clave, v); // the dollar's rates are kept with 4 decimals
     }
-    for (const auto &[moneda, texto] : d.arbitrajes)
-        if (!texto.trimmed().isEmpty())
+    for (qsizetype i = 0; i < d.arbitrajes.size(); ++i) {
+        const auto &[moneda, texto] = d.arbitrajes.at(i);
+        const bool comoSeLeyo =
+            leidos && i < leidos->arbitrajes.size() && leidos->arbitrajes.at(i) == d.arbitrajes.at(i);
+        if (!texto.trimmed().isEmpty() && !comoSeLeyo)
             tc.alta(fecha, moneda, valor_de(texto));
-    tc.alta_ur(fecha, valor_de(d.ur));
+    }
+    if (nuevo(&CambiosDia::ur))
+        tc.alta_ur(fecha, valor_de(d.ur));
     t.confirmo();
 }
 

@@ -55,9 +55,11 @@ std::optional<kit::Falla> chequeo_cambios(const CambiosDia &d, int *fila = nullp
 
 // Stores what passed chequeo_cambios in one transaction: each dollar rate
 // that is not 0 (kept with 4 decimals), each arbitrage typed, and the unit
-// for the day's month. Raises on a database error, and then nothing is
-// stored.
-void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d);
+// for the day's month. With leidos (the texts as the day was read), a text
+// left as it was read is not stored again: another workstation may have
+// corrected that rate since. Raises on a database error, and then nothing
+// is stored.
+void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d, const CambiosDia *leidos = nullptr);
 
 // The lines of the answer that carry a name, in order.
 QList<LineaCambio> leo_respuesta_cambios(const QString &respuesta);

@@ -224,7 +224,8 @@ void TCambios::cargo_tipos()
     QStringList monedas;
     for (int i = 0; i < arbitrajes->rowCount(); ++i)
         monedas << arbitrajes->item(i, 0)->text();
-    muestro(cargo_cambios(cambios_, definida_, monedas));
+    leidos_ = cargo_cambios(cambios_, definida_, monedas);
+    muestro(leidos_);
     if (arbitrajes->rowCount() > 0)
         arbitrajes->setCurrentCell(0, 1);
 }
@@ -240,7 +241,7 @@ bool TCambios::salvo_tipos()
         return false;
     }
     return muestro_error_y_sigo(QStringLiteral("No se pudieron guardar los tipos de cambio: "),
-                                [&] { salvo_cambios(cambios_, definida_, d); });
+                                [&] { salvo_cambios(cambios_, definida_, d, &leidos_); });
 }
 
 bool TCambios::BitBtn2Click()

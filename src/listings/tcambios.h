@@ -84,4 +84,7 @@ private:
 
     tipo_de_cambio &cambios_;
     QDate definida_;
+    // The day's texts as read when it was chosen: "Aceptar" stores only
+    // what differs from them.
+    CambiosDia leidos_;
 };

@@ -513,6 +513,36 @@ TEST_P(CambiosTest, AnArbitrageOfACurrencyNamedWiderThanTheRatesTableIsRefused)
 
 // A day's rates opened and accepted as they are leave every stored rate,
 // arbitrage and unit as they were.
+// The day's rates shown when the day was chosen are not put back over what
+// another workstation corrected meanwhile: only what the clerk changed here
+// is stored.
+TEST_P(CambiosTest, ARateCorrectedElsewhereWhileTheDayIsOpenIsNotPutBack)
+{
+    CambiosDia d = dia_valido();
+    d.arbitrajes = {};
+    for (const QString &m : monedas())
+        d.arbitrajes.append({m, m == QStringLiteral("REAL BRASILERO") ? QStringLiteral("5.25") : QString()});
+    salvo_cambios(tc(), kDia, d);
+
+    TCambios f(tc(), *og->monedas);
+    f.fecha->setText(kDia.toString(QStringLiteral("dd/MM/yyyy")));
+    f.boton->click();
+    ASSERT_TRUE(f.editando());
+
+    const std::unique_ptr<DBConn> conexion = openSecond();
+    tipo_de_cambio otro(conexion.get());
+    ASSERT_TRUE(otro.alta(kDia.startOfDay(), QStringLiteral("Compra"), 39.75));
+    ASSERT_TRUE(otro.alta(kDia.startOfDay(), QStringLiteral("REAL BRASILERO"), 5.3));
+    ASSERT_TRUE(otro.alta_ur(kDia.startOfDay(), 1700));
+
+    f.dolarventa->setText(QStringLiteral("40.2"));
+    f.boton->click();
+    EXPECT_FALSE(f.editando()) << cuadros();
+    EXPECT_EQ(guardados(kDia),
+              (QStringList{"Compra=39.75", "CompraB=39", "REAL BRASILERO=5.3", "Venta=40.2", "VentaB=41"}));
+    EXPECT_EQ(tc().doy_valor_ur(kDia.startOfDay(), false), 1700);
+}
+
 TEST_P(CambiosTest, ADayAcceptedUnchangedLeavesItsRatesAsTheyWere)
 {
     CambiosDia d = dia_valido();
