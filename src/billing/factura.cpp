@@ -862,6 +862,8 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         if (!alguna)
             return QStringLiteral("El e-Resguardo no tiene retenciones");
     }
+    if (const QString importe = d.reviso_importes(); !importe.isEmpty())
+        return importe;
     return mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
                                           v_.config->rut, cliente, empresa, moneda);
 }

@@ -692,35 +692,8 @@ QString EDocumento::reviso_valores(const QString &tag) const
     // Lines.
     if (const QString demas = reviso_cantidad_lineas(TipoCFE, Lineas.Count()); !demas.isEmpty())
         return error(demas);
-    const bool conPrecio = clase != Clase::Remito && clase != Clase::Resguardo;
-    int n = 0;
-    for (const ELinea &linea : Lineas) {
-        ++n;
-        if (linea.Retenciones_Percepciones.Count() > 5)
-            return error(linea_n(n) + QStringLiteral(" tiene %1 retenciones o percepciones; el CFE admite hasta 5")
-                                          .arg(linea.Retenciones_Percepciones.Count()));
-        for (const RetencPercep &r : linea.Retenciones_Percepciones) {
-            if (valor_xml(r.CodRet).size() > 8)
-                return fuera(QStringLiteral("El código de retención de la línea %1").arg(n), r.CodRet);
-            if (!porcentaje(r.Tasa.redondeado(2)) || !monto(r.MntSujetoaRet) || !monto(r.ValRetPerc))
-                return fuera(QStringLiteral("La retención %1 de la línea %2").arg(r.CodRet).arg(n),
-                             r.ValRetPerc.texto(2));
-        }
-        if (clase == Clase::Resguardo)
-            continue;
-        if (!linea.codigo_producto.isEmpty() &&
-            (valor_xml(linea.codigo_producto).size() > 35 || valor_xml(linea.tipo_codigo_producto).size() > 10))
-            return fuera(QStringLiteral("El código del artículo de la línea %1").arg(n),
-                         linea.tipo_codigo_producto + QLatin1Char(' ') + linea.codigo_producto);
-        if (const QString grande = reviso_cantidad(n, linea.cantidad); !grande.isEmpty())
-            return error(grande);
-        if (!conPrecio)
-            continue;
-        if (!precio_unitario(linea.precio_unitario))
-            return fuera(QStringLiteral("El precio unitario de la línea %1").arg(n), linea.precio_unitario.texto(6));
-        if (!monto(linea.Monto_Item) || !monto(linea.monto_descuento))
-            return fuera(QStringLiteral("El importe de la línea %1").arg(n), linea.Monto_Item.texto(2));
-    }
+    if (const QString linea = reviso_lineas(); !linea.isEmpty())
+        return error(linea);
     if (RetencionesPercepciones.Count() > 20)
         return error(QStringLiteral("El documento tiene %1 códigos de retención o percepción; el CFE admite hasta 20")
                          .arg(RetencionesPercepciones.Count()));
@@ -729,7 +702,7 @@ QString EDocumento::reviso_valores(const QString &tag) const
     if (DescuentosRecargos.Count() > 20)
         return error(QStringLiteral("El documento tiene %1 descuentos o recargos globales; el CFE admite hasta 20")
                          .arg(DescuentosRecargos.Count()));
-    n = 0;
+    int n = 0;
     for (const DescuentoRecargo &d : DescuentosRecargos) {
         ++n;
         if (!monto(d.montoValor))
@@ -771,6 +744,87 @@ QString EDocumento::reviso_valores(const QString &tag) const
 
     if (const QString complemento = reviso_complemento(); !complemento.isEmpty())
         return error(complemento);
+    return QString();
+}
+
+QString EDocumento::reviso_lineas() const
+{
+    using namespace esquema_cfe;
+    const Clase clase = clase_de(TipoCFE);
+    const auto fuera = [](const QString &que, const QString &valor) {
+        return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor);
+    };
+    const bool conPrecio = clase != Clase::Remito && clase != Clase::Resguardo;
+    int n = 0;
+    for (const ELinea &linea : Lineas) {
+        ++n;
+        if (linea.Retenciones_Percepciones.Count() > 5)
+            return linea_n(n) + QStringLiteral(" tiene %1 retenciones o percepciones; el CFE admite hasta 5")
+                                    .arg(linea.Retenciones_Percepciones.Count());
+        for (const RetencPercep &r : linea.Retenciones_Percepciones) {
+            if (valor_xml(r.CodRet).size() > 8)
+                return fuera(QStringLiteral("El código de retención de la línea %1").arg(n), r.CodRet);
+            if (!porcentaje(r.Tasa.redondeado(2)) || !monto(r.MntSujetoaRet) || !monto(r.ValRetPerc))
+                return fuera(QStringLiteral("La retención %1 de la línea %2").arg(r.CodRet).arg(n),
+                             r.ValRetPerc.texto(2));
+        }
+        if (clase == Clase::Resguardo)
+            continue;
+        if (!linea.codigo_producto.isEmpty() &&
+            (valor_xml(linea.codigo_producto).size() > 35 || valor_xml(linea.tipo_codigo_producto).size() > 10))
+            return fuera(QStringLiteral("El código del artículo de la línea %1").arg(n),
+                         linea.tipo_codigo_producto + QLatin1Char(' ') + linea.codigo_producto);
+        if (const QString grande = reviso_cantidad(n, linea.cantidad); !grande.isEmpty())
+            return grande;
+        if (!conPrecio)
+            continue;
+        if (!precio_unitario(linea.precio_unitario))
+            return fuera(QStringLiteral("El precio unitario de la línea %1").arg(n), linea.precio_unitario.texto(6));
+        if (!monto(linea.Monto_Item) || !monto(linea.monto_descuento))
+            return fuera(QStringLiteral("El importe de la línea %1").arg(n), linea.Monto_Item.texto(2));
+    }
+    return QString();
+}
+
+QString EDocumento::reviso_importes()
+{
+    calculo_totales_iva();
+    if (const QString linea = reviso_lineas(); !linea.isEmpty())
+        return linea;
+    const Clase clase = clase_de(TipoCFE);
+    TCalculosDocumentoEnvioDGI &t = CalculosEnvioDGI;
+    QList<std::pair<QString, Dinero>> totales;
+    if (clase == Clase::Comun) {
+        // As the writer adds up MntTotal.
+        const std::pair<QString, Dinero> netos[] = {
+            {QStringLiteral("El monto no gravado"), t.MntNoGrv()},
+            {QStringLiteral("El monto de exportación y asimiladas"), t.MntExpoyAsim()},
+            {QStringLiteral("El impuesto percibido"), t.MntImpuestoPerc()},
+            {QStringLiteral("El monto de IVA en suspenso"), t.MntIvaEnSusp()},
+            {QStringLiteral("El neto gravado a tasa mínima"), t.MntNetoIvaTasaMin()},
+            {QStringLiteral("El neto gravado a tasa básica"), t.MntNetoIVATasaBasica()},
+            {QStringLiteral("El neto gravado a otra tasa"), t.MntNetoIVAOtra()},
+            {QStringLiteral("El IVA a tasa mínima"), t.MntIVATasaMin()},
+            {QStringLiteral("El IVA a tasa básica"), t.MntIVATasaBasica()},
+        };
+        Dinero total;
+        for (const auto &n : netos) {
+            totales << n;
+            total += n.second;
+        }
+        totales.append({QStringLiteral("El total del documento"), total});
+    } else if (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) {
+        totales.append({QStringLiteral("El total del documento"), t.MntExpoyAsim()});
+    }
+    if (clase == Clase::Comun || clase == Clase::Resguardo)
+        totales.append({QStringLiteral("El total retenido"), t.MntTotRetenido()});
+    if (con_montos(clase)) {
+        totales.append({QStringLiteral("El monto no facturable"), t.MontoNF()});
+        totales.append({QStringLiteral("El total a pagar"), t.MntPagar()});
+    }
+    for (const auto &[que, valor] : totales)
+        if (!esquema_cfe::monto(valor))
+            return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor.texto(2));
     return QString();
 }
 

@@ -145,6 +145,13 @@ public:
     // "Error: "; empty when it fits. A delivery note checks its lines before
     // taking its number: they carry nothing else the writer could refuse.
     static QString reviso_cantidad(int linea, const Dinero &cantidad);
+    // The first line quantity, unit price or amount, or total, that the CFE
+    // cannot carry (amounts past 15 whole digits, unit prices past 11,
+    // quantities past 14), told as the writer refuses it without its
+    // "Error: "; empty when all fit. Feeds the totals first, so it is asked
+    // of a document made for the check. A document checks it before taking
+    // its number.
+    QString reviso_importes();
     // A receiver named by a RUT (type 2) whose number, its points, dashes
     // and blanks aside, fails the RUT's check, told as the writer refuses it
     // without its "Error: "; empty for any other receiver. A document checks
@@ -295,6 +302,8 @@ private:
     // facets cannot take. Empty when there is none.
     QString reviso_esquema() const;
     QString reviso_valores(const QString &tag) const;
+    // The lines' values the CFE cannot carry, without "Error: ".
+    QString reviso_lineas() const;
 };
 
 // An identity-card number without the separators its check skips (".",

@@ -400,6 +400,42 @@ TEST_P(FacturaCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheInvoiceIsNumbered
     }
 }
 
+// A line or a total the CFE cannot carry (an amount past 15 whole digits, a
+// unit price past 11, a quantity past 14) is told before the invoice takes a
+// number, saved or numbered later from a proforma: numbered, the CFE writer
+// would refuse it and the clerk could only annul it.
+TEST_P(FacturaCfeTest, AnAmountTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered)
+{
+    const struct {
+        double importe, cantidad;
+        int lineas;
+        const char *rechazo;
+    } casos[] = {
+        // A line of a hundred thousand million at quantity 1 is its unit price.
+        {1e11, 0, 1, "El precio unitario de la línea 1 (100000000000.000000) no cabe en el formato del CFE"},
+        {1e15, 1e5, 1, "El importe de la línea 1 (1000000000000000.00) no cabe en el formato del CFE"},
+        {1e14, 1e14, 1, "La cantidad de la línea 1 (100000000000000.000) no cabe en el formato del CFE"},
+        // Lines that fit, adding up past what a total holds.
+        {5e14, 1e5, 2, "El neto gravado a tasa básica (1000000000000000.00) no cabe en el formato del CFE"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        rechazada_antes_del_numero(
+            [&](bool proforma) {
+                nueva(QStringLiteral("111"), clienteRut);
+                f->proforma = proforma;
+                for (int i = 1; i <= c.lineas; ++i)
+                    linea(QStringLiteral("Flete %1").arg(i), c.importe)->Cantidad = c.cantidad;
+            },
+            QString::fromUtf8(c.rechazo));
+    }
+
+    // The largest unit price a CFE holds goes out.
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 99999999999.99);
+    sale_con(QStringLiteral("<PrecioUnitario>99999999999.990000</PrecioUnitario>"));
+}
+
 // The receiver's number goes where the CFE carries a number of its
 // tax-authority document type: a NIE (the number Uruguay gives a foreigner)
 // as a Uruguayan document, as a RUT or an identity card; other documents,
