@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/kitformulario.h"
 
+#include "common/dinero.h"
 #include "entry/mensajes.h"
 
 #include <QApplication>
@@ -397,7 +398,13 @@ bool legible(const QString &texto, int decimales)
     if (t.isEmpty())
         return true;
     const QString fraccion = decimales > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales) : QString();
-    return QRegularExpression(QStringLiteral("^-?\\d{1,15}") + fraccion + u'$').match(t).hasMatch();
+    if (!QRegularExpression(QStringLiteral("^-?\\d{1,15}") + fraccion + u'$').match(t).hasMatch())
+        return false;
+    // Amounts, quantities and prices are stored as doubles: a number no
+    // double holds would be stored as another one (123456789012345.68 as
+    // 123456789012345.69).
+    const Dinero tecleado = Dinero::de_texto(t);
+    return Dinero::de_double(tecleado.a_double()) == tecleado;
 }
 
 bool EditImporte::legible() const { return kit::legible(text(), decimales_); }

@@ -143,7 +143,8 @@ public:
 
 // Whether a typed text reads as an amount: blank, or an optional minus sign
 // and at most 15 digits with at most `decimales` decimals after a point
-// ("1500,50" does not: the decimal point is "."; nor does "1e5").
+// ("1500,50" does not: the decimal point is "."; nor does "1e5"), that a
+// stored double keeps exactly (any of 15 significant digits).
 bool legible(const QString &texto, int decimales);
 
 // An amount edit, right-aligned. It keeps whatever the clerk types: a text

@@ -92,20 +92,20 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
         const char *mensaje;
         QStringList malos;
     } casos[] = {
-        {"importe", facturaLinea, "ok", "Importe incorrecto", {"abc", "1,5", "12.345", "1.2.3"}},
+        {"importe", facturaLinea, "ok", "Importe incorrecto", {"abc", "1,5", "12.345", "1.2.3", "123456789012345.68"}},
         {"cantidad", facturaLinea, "ok", "Cantidad incorrecta", {"abc", "1,5", "2.555"}},
-        {"importe", detalle1, "ok", "Importe incorrecto", {"abc", "1,5", "12.345"}},
+        {"importe", detalle1, "ok", "Importe incorrecto", {"abc", "1,5", "12.345", "123456789012345.68"}},
         {"cantidad", detalle1, "ok", "Cantidad incorrecta", {"abc", "1,5"}},
         {"tasa", retencion, "Aceptar", "Importe incorrecto", {"abc", "2,5"}},
         {"MntSujetoaRet", retencion, "Aceptar", "Importe incorrecto", {"abc", "1000,50", "10.001"}},
-        {"edtImporte", pago, "ok", "Error en el importe", {"abc", "1,5", "1.2.3"}},
+        {"edtImporte", pago, "ok", "Error en el importe", {"abc", "1,5", "1.2.3", "123456789012345.68"}},
         {"edtTipoCambio", pago, "ok", "Error en el tipo de cambio", {"abc", "39,5"}},
         // A commission is a percentage of what the line collects: neither
         // below nothing nor above the whole of it.
         {"valor", comision, "BitBtn1", "Valor incorrecto", {"abc", "1,5", "-1.5", "100.01", "1e1"}},
         {"imponible", lineaDeResguardo, "Aceptar", "Importe incorrecto", {"abc", "1000,50", "10.001"}},
         {"tasa", lineaDeResguardo, "Aceptar", "La tasa debe ser mayor que 0 y menor o igual que 100", {"abc", "2,5"}},
-        {"cantidad", itemRemito, "Aceptar", "Cantidad incorrecta", {"abc", "2,5", "1.2345"}},
+        {"cantidad", itemRemito, "Aceptar", "Cantidad incorrecta", {"abc", "2,5", "1.2345", "12345678901234.567"}},
     };
     for (const auto &c : casos) {
         for (const QString &malo : c.malos) {

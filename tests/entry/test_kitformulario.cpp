@@ -78,6 +78,16 @@ TEST(KitFormulario, AmountEditKeepsWhatIsTypedAndTellsWhetherItReadsAsAnAmount)
         {"105", 0, "105", true},
         {"0.000001", 6, "0.000001", true},
         {"1234567890123456", 2, "1234567890123456", false}, // 16 digits
+        // An amount is kept as a double: 123456789012345.68 would be stored
+        // as 123456789012345.69. Fifteen digits are always kept, and a
+        // longer number when a double holds it.
+        {"123456789012345.68", 2, "123456789012345.68", false},
+        {"-99999999999999.99", 2, "-99999999999999.99", false},
+        {"12345678901.123456", 6, "12345678901.123456", false},
+        {"9999999999999.99", 2, "9999999999999.99", true},
+        {"999999999999999", 2, "999999999999999", true},
+        {"000123456789012.34", 2, "000123456789012.34", true},
+        {"3333333333.333333", 6, "3333333333.333333", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
