@@ -379,13 +379,14 @@ private:
     void texto(Elemento &e, bool estira)
     {
         const Objeto &o = e.obj;
-        const QString t =
+        QString t =
             o.dataField.isEmpty() ? (o.expresiones ? expando(o.texto) : o.texto) : valor(o.dataSet, o.dataField);
-        const QFontMetricsF fm(o.fuente);
-        e.altoLinea = fm.height() + o.interlineado;
         // A little slack so that a line measured here never spills on a
         // device whose glyph advances round differently.
         const double ancho = o.rect.width() - 2 * o.gapX - 1;
+        achico_cifra(e.obj, t, ancho);
+        const QFontMetricsF fm(o.fuente);
+        e.altoLinea = fm.height() + o.interlineado;
         const QString clave =
             o.fuente.key() + u'\x1f' + QString::number(ancho, 'g', 17) + u'\x1f' + QChar(o.ajuste ? u'1' : u'0') + t;
         auto it = envueltos_.constFind(clave);
@@ -394,6 +395,33 @@ private:
         e.lineas = *it;
         if (o.estirado == Estirado::Actual && estira)
             e.rect.setHeight(e.lineas.size() * e.altoLinea + 2 * o.gapY);
+    }
+
+    // A figure wider than its box would be cut at the box's edge, its first
+    // digits lost on the left of a right-aligned box, its last ones wrapped
+    // below a box of one line: another amount printed. It is drawn whole,
+    // without the blanks that pad it, in the largest size that fits.
+    static void achico_cifra(Objeto &o, QString &t, double ancho)
+    {
+        static const QRegularExpression cifra(QStringLiteral("^[-+]?[0-9.,]*[0-9][0-9.,]*%?$"));
+        if (ancho <= 0 || QFontMetricsF(o.fuente).horizontalAdvance(t) <= ancho)
+            return;
+        const QString sola = t.trimmed();
+        if (!cifra.match(sola).hasMatch())
+            return;
+        t = sola;
+        QFont f = o.fuente;
+        const bool enPixeles = f.pixelSize() > 0;
+        for (double tam = enPixeles ? f.pixelSize() : f.pointSizeF(); tam > 1;) {
+            if (QFontMetricsF(f).horizontalAdvance(t) <= ancho)
+                break;
+            tam -= enPixeles ? 1 : 0.5;
+            if (enPixeles)
+                f.setPixelSize(int(tam));
+            else
+                f.setPointSizeF(tam);
+        }
+        o.fuente = f;
     }
 
     void alineo_vertical(Elemento &e)

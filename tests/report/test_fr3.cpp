@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/fr3motor.h"
 #include "report/fr3salida.h"
+#include "report/pdfdirecto.h"
 #include "report/fr3plantilla.h"
 #include "report/imagenqr.h"
 #include "report/treportefr3.h"
@@ -400,6 +401,57 @@ TEST(Fr3Motor, AMemoGrowsWithItsTextOnlyInABandThatStretches)
         for (const Elemento &e : el) {
             EXPECT_EQ(e.rect.height() > 18, estirable);
             EXPECT_EQ(e.lineas.join(QLatin1Char(' ')) == texto, estirable);
+        }
+    }
+}
+
+// A figure wider than its box (a total of a hundred thousand million in the
+// totals column of the CFE templates) is drawn whole inside it, in a
+// smaller size: cut at the box's edge it would print another amount, its
+// first digits lost on the left of a right-aligned box, its last ones
+// wrapped below a box of one line. A figure that fits, and a text that is
+// no figure, keep the template's size.
+TEST(Fr3Motor, AFigureWiderThanItsBoxIsDrawnWholeInsideIt)
+{
+    const struct {
+        const char *texto, *alineado, *ajuste;
+        bool achica;
+    } casos[] = {
+        {"100,000,000,000.00", "haRight", "False", true},
+        {"-1,234,567,890,123.45", "haRight", "False", true},
+        // Padded to the width of its column.
+        {"   999999999999999.99", "haLeft", "False", true},
+        {"999999999999999.99", "haRight", "True", true},
+        {"1,000.00", "haRight", "False", false},
+        {"Transportes del Litoral", "haRight", "False", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        Fr3Plantilla p;
+        p.cargo(plantilla_fr3(QStringLiteral("PaperHeight=\"297\""),
+                              QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\" RowCount=\"1\">"
+                                             "<TfrxMemoView Name=\"M\" Left=\"10\" Width=\"105.8268\" "
+                                             "Height=\"15.1181\" Font.Name=\"Arial\" Font.Height=\"-12\" "
+                                             "HAlign=\"%1\" WordWrap=\"%2\" Text=\"%3\"/></TfrxMasterData>")
+                                  .arg(QLatin1String(c.alineado), QLatin1String(c.ajuste), QLatin1String(c.texto))));
+        Fr3Motor motor;
+        Fr3Preparado hecho;
+        motor.preparo(p, hecho);
+        ASSERT_EQ(hecho.paginas.size(), 1u);
+        ASSERT_EQ(hecho.paginas[0].elementos.size(), 1u);
+        const Elemento &e = hecho.paginas[0].elementos[0];
+        const QRectF hoja(0, 0, 800, 1200);
+        const std::vector<LineaDibujada> lineas = lineas_dibujadas(e, hoja, 1, 1);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_EQ(e.obj.fuente.pixelSize() < 12, c.achica);
+        if (c.achica) {
+            // The whole figure, inside the box.
+            EXPECT_EQ(lineas[0].texto, QLatin1String(c.texto).trimmed());
+            const double largo = QFontMetricsF(e.obj.fuente).horizontalAdvance(lineas[0].texto);
+            EXPECT_GE(lineas[0].x, e.rect.left());
+            EXPECT_LE(lineas[0].x + largo, e.rect.right());
+        } else {
+            EXPECT_EQ(lineas[0].texto, QLatin1String(c.texto));
         }
     }
 }
