@@ -409,6 +409,8 @@ QString credito::no_admitido_en_el_cfe()
     lleno_lineas(d);
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
+    if (const QString importe = d.reviso_importes(); !importe.isEmpty())
+        return importe;
     if (const QString rechazo =
             mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
                                            v_.config->rut, cliente, empresa, moneda, {});

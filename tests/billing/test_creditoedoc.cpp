@@ -396,6 +396,58 @@ TEST_P(CreditoCfeTest, ARateAboveWhatTheCfeCarriesIsToldBeforeTheNumberIsTaken)
     }
 }
 
+// A note line or total the CFE cannot carry is told before the note takes
+// a number, as for an invoice: a line credited at a tenth of its quantity
+// whose unit price passes eleven whole digits, or two invoices whose nets
+// add up past fifteen. Numbered, the CFE writer would refuse the note and
+// the clerk could only annul it.
+TEST_P(CreditoCfeTest, AnAmountTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
+{
+    const auto factura_de = [&](double importe, double cantidad) {
+        nueva(QStringLiteral("111"), clienteRut);
+        linea(QStringLiteral("Flete"), importe)->Cantidad = cantidad;
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    };
+    const int chica = factura_de(5e10, 1);
+    const int grande1 = factura_de(5e14, 1e5), grande2 = factura_de(5e14, 1e5);
+    const struct {
+        std::function<void()> lineas;
+        const char *rechazo;
+    } casos[] = {
+        {[&] { linea_nota(chica, 1, 5e10, 0.1); },
+         "El precio unitario de la línea 1 (500000000000.000000) no cabe en el formato del CFE"},
+        {[&] {
+             linea_nota(grande1, 1, 5e14, 1e5);
+             linea_nota(grande2, 1, 5e14, 1e5);
+         },
+         "El neto gravado a tasa básica (1000000000000000.00) no cabe en el formato del CFE"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        ws->clearRequests();
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        c.lineas();
+        const QStringList antes = todo();
+        const credito::Grabacion g = n->salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.avisos, QStringList{QString::fromUtf8(c.rechazo)});
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(n->numero, 0);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    }
+
+    // One of the two goes out.
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(grande1, 1, 5e14, 1e5);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_GT(n->numero, 0);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc)
+            .envelope.contains(QStringLiteral("<MntNetoIVATasaBasica>500000000000000.00</MntNetoIVATasaBasica>")));
+}
+
 // A currency whose catalogue row lacks its ISO code, or holds a code that
 // is none (the dollar's sign, the currency's name), cannot be named in a
 // CFE: an invoice or a note in it is told so before it takes a number, and
