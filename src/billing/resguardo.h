@@ -204,6 +204,8 @@ public:
     // the register; false when the receiver's data are incomplete or no
     // number could be had, what the clerk is to read then appended to avisos.
     bool cargo_EDocumento(EDocumento &d, QStringList *avisos = nullptr);
+    // Its lines as its CFE carries them.
+    void lleno_lineas(EDocumento &d) const;
     // The outside provider's XML, one element per line.
     QStringList xml_proveedor();
     // Mails the CFE's PDF to the client; true when sent. What it has to tell
@@ -291,6 +293,9 @@ private:
     // The same for a receipt none of whose lines names a retention code:
     // its CFE carries no retention, which the writer refuses.
     QString sin_retenciones(bool numerara) const;
+    // The same for a retention, or retentions adding up, past what its
+    // CFE's amounts hold.
+    QString importes_fuera(bool numerara) const;
     // The same for a receiver its CFE cannot name: an address, a city or a
     // country missing in the client's master (told as the sending tells
     // it), a document number missing, or an identity card whose check digit

@@ -133,25 +133,8 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     d.Tasa_basica_iva = Dinero(22).a_fijo(4);
     d.Tipo_cambio = cfe::a_fijo4(cambio_del_cfe());
 
-    // 7. Lines, each with its retention.
-    int i = 0;
-    for (const LineaResguardo &l : Lineas) {
-        ELinea *e = d.Lineas.add();
-        e->Nro_Linea = ++i;
-        e->nombre_del_producto = l.descripcion;
-        e->cantidad = Dinero(1);
-        e->precio_unitario = dinero(l.importe);
-        e->Monto_Item = dinero(l.importe);
-        e->unidad_de_medida = QStringLiteral("N/A");
-        e->Indicador_de_facturacion = l.indFact;
-        if (!l.codigo.trimmed().isEmpty()) {
-            RetencPercep *r = e->Retenciones_Percepciones.add();
-            r->CodRet = l.codigo.trimmed();
-            r->Tasa = dinero(l.tasa);
-            r->MntSujetoaRet = dinero(l.imponible);
-            r->ValRetPerc = dinero(l.importe);
-        }
-    }
+    // 7.
+    lleno_lineas(d);
 
     // 8. References: the receipts annulled, the invoices named. An invoice
     // that cannot be named (the line dialog warned the clerk) goes as a
@@ -182,6 +165,39 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     for (const QString &a : std::as_const(Adenda))
         d.Adenda.add()->Texto = a;
     return true;
+}
+
+void Resguardo::lleno_lineas(EDocumento &d) const
+{
+    // Lines, each with its retention.
+    int i = 0;
+    for (const LineaResguardo &l : Lineas) {
+        ELinea *e = d.Lineas.add();
+        e->Nro_Linea = ++i;
+        e->nombre_del_producto = l.descripcion;
+        e->cantidad = Dinero(1);
+        e->precio_unitario = dinero(l.importe);
+        e->Monto_Item = dinero(l.importe);
+        e->unidad_de_medida = QStringLiteral("N/A");
+        e->Indicador_de_facturacion = l.indFact;
+        if (!l.codigo.trimmed().isEmpty()) {
+            RetencPercep *r = e->Retenciones_Percepciones.add();
+            r->CodRet = l.codigo.trimmed();
+            r->Tasa = dinero(l.tasa);
+            r->MntSujetoaRet = dinero(l.imponible);
+            r->ValRetPerc = dinero(l.importe);
+        }
+    }
+}
+
+QString Resguardo::importes_fuera(bool numerara) const
+{
+    if (!escribe_cfe(numerara))
+        return QString();
+    EDocumento d;
+    d.TipoCFE = tipo_enviado(TipoCFE);
+    lleno_lineas(d);
+    return d.reviso_importes();
 }
 
 double Resguardo::cambio_del_cfe()
@@ -243,6 +259,8 @@ QString Resguardo::no_admitido_en_el_cfe(bool numerara)
         rechazo = rut_rechazado(numerara);
     if (rechazo.isEmpty())
         rechazo = sin_retenciones(numerara);
+    if (rechazo.isEmpty())
+        rechazo = importes_fuera(numerara);
     if (rechazo.isEmpty())
         rechazo = receptor_incompleto(numerara);
     return rechazo;

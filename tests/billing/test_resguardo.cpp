@@ -608,6 +608,32 @@ TEST_P(ResguardoTest, ADateTheCfeCannotCarryIsToldBeforeTheReceiptIsNumbered)
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
 }
 
+// Retentions adding up past what the CFE's total holds (fifteen whole
+// digits) are told before the receipt takes a number: numbered, its CFE
+// would be refused and the number left taken. One of them goes out.
+TEST_P(ResguardoTest, RetentionsTheCfeCannotAddUpAreToldBeforeTheReceiptIsNumbered)
+{
+    const QStringList antes = todo();
+    nuevo();
+    linea(QStringLiteral("2183-001"), 6e14, 100, 6e14);
+    linea(QStringLiteral("2183-001"), 6e14, 100, 6e14);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos,
+              QStringList{QStringLiteral("El total retenido (1200000000000000.00) no cabe en el formato del CFE")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    nuevo();
+    linea(QStringLiteral("2183-001"), 6e14, 100, 6e14);
+    ASSERT_TRUE(r->salvo(true).grabado) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc)
+                    .envelope.contains(QStringLiteral("<MntTotRetenido>600000000000000.00</MntTotRetenido>")));
+}
+
 // A branch code the e-Resguardo cannot carry as the settings hold it is
 // told before the receipt takes a number: numbered, its CFE would be refused
 // and the number left taken. Mended in the settings, the receipt goes out
