@@ -73,8 +73,7 @@ public:
     {
         const Motor motor = q_.Database->motor;
         if (const QString toma = dialecto::tomo_cerrojo_sesion(motor, kClave); !toma.isEmpty()) {
-            abro(q_, {toma});
-            q_.Close();
+            ejecuto(q_, {toma});
             sesion_ = true;
         }
     }

@@ -61,7 +61,7 @@ bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
 bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
 {
     db.setDatabaseName(archivo);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(dialecto::kEsperaCerrojoMs));
     if (!db.open()) {
         *error = db.lastError().text();
         return false;
@@ -197,6 +197,10 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
         // Literals double their quotes only, so a backslash must stay a plain character.
         if (ok)
             ok = ejecuto(db, QStringLiteral("SET standard_conforming_strings = on"), &lastError_);
+        // Bounded as SQLite's busy time-out; the data source's own settings
+        // below may say otherwise.
+        if (ok)
+            ok = ejecuto(db, dialecto::limite_espera_cerrojos(Motor::Postgresql), &lastError_);
         const QString ajustes = fuente->valor({"ConnSettings"});
         if (ok && !ajustes.isEmpty())
             ok = ejecuto(db, ajustes, &lastError_);

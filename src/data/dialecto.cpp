@@ -290,6 +290,11 @@ QString opciones_conexion_postgresql()
                : QStringLiteral("connect_timeout=%1").arg(kEsperaServidorSegundos);
 }
 
+QString limite_espera_cerrojos(Motor motor)
+{
+    return motor == Motor::Postgresql ? QStringLiteral("SET lock_timeout = %1").arg(kEsperaCerrojoMs) : QString();
+}
+
 QString inicio_transaccion(Motor motor)
 {
     return motor == Motor::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
@@ -297,7 +302,12 @@ QString inicio_transaccion(Motor motor)
 
 QString tomo_cerrojo_sesion(Motor motor, qint64 clave)
 {
-    return motor == Motor::Postgresql ? QStringLiteral("select pg_advisory_lock(%1)").arg(clave) : QString();
+    // The setting made for the lock alone ends with the statement's own
+    // transaction; the lock stays with the session.
+    return motor == Motor::Postgresql ? QStringLiteral("do $$begin perform set_config('lock_timeout', '0', true); "
+                                                       "perform pg_advisory_lock(%1); end$$")
+                                            .arg(clave)
+                                      : QString();
 }
 
 QString suelto_cerrojo_sesion(Motor motor, qint64 clave)

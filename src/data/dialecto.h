@@ -111,6 +111,15 @@ bool resultados_completos(Motor motor);
 // given up after a few seconds instead of holding the caller for ever;
 // PGCONNECT_TIMEOUT, when set, says how long instead (then empty).
 QString opciones_conexion_postgresql();
+// How long a statement waits for a lock another connection holds (a row
+// another workstation's save is writing, a number it is claiming) before it
+// fails as busy: a workstation that stalled inside its save (its machine
+// frozen, its network gone) would otherwise hold every other one that needs
+// that row for as long as the server keeps the dead connection.
+constexpr int kEsperaCerrojoMs = 10000;
+// The statement that sets that wait on a connection as it opens; empty where
+// the engine takes it otherwise (SQLite's busy time-out, a connect option).
+QString limite_espera_cerrojos(Motor motor);
 // SQLite takes the write lock when asked to begin: a transaction that first
 // reads and later writes would otherwise fail against another writer.
 QString inicio_transaccion(Motor motor); // empty: the driver's own begin
@@ -118,7 +127,8 @@ QString inicio_transaccion(Motor motor); // empty: the driver's own begin
 // The statements that take, waiting for it, and let go a lock of the
 // database that the session holds until it lets it go or its connection
 // ends (PostgreSQL's advisory lock with that key); empty where the engine
-// has none.
+// has none. The taking returns no rows, and waits as long as the other
+// holder takes (another start-up's upgrade), past the wait for a row's lock.
 QString tomo_cerrojo_sesion(Motor motor, qint64 clave);
 QString suelto_cerrojo_sesion(Motor motor, qint64 clave);
 

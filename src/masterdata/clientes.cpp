@@ -61,8 +61,7 @@ public:
     explicit TurnoCopia(DBConn *db) : q_(db)
     {
         if (const QString toma = dialecto::tomo_cerrojo_sesion(db->motor, kClave); !toma.isEmpty()) {
-            abro(q_, {toma});
-            q_.Close();
+            ejecuto(q_, {toma});
             tomado_ = true;
         }
     }

@@ -3,10 +3,15 @@
 // workstation holding it, a server that ended the connection, a database that
 // only reads. The clerk is told in Spanish what happened, and no
 // transaction stays open behind the failure.
+#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "testdb.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -75,6 +80,52 @@ TEST_P(BaseNoDisponible, ADatabaseHeldByAnotherWorkstationIsToldInSpanish)
     }
     exec(otra.get(), QStringLiteral("ROLLBACK"));
     EXPECT_FALSE(falla({QStringLiteral("insert into t (id) values (1)")}));
+}
+
+// What another workstation holds is waited for a while and then told, as
+// above: never without end, as a workstation that stalled in the middle of
+// its save (its machine frozen, its network gone) would hold every other one
+// for as long as the server keeps its connection.
+TEST_P(BaseNoDisponible, AWorkstationWaitsForAnotherOnlyABoundedTime)
+{
+    const int esperaMs =
+        engine() == u"SQLITE"
+            ? scalar(db(), QStringLiteral("PRAGMA busy_timeout")).toInt()
+            : scalar(db(), QStringLiteral("select setting from pg_settings where name = 'lock_timeout'")).toInt();
+    EXPECT_GT(esperaMs, 0);
+    EXPECT_LE(esperaMs, 30000);
+}
+
+// A start-up waits its turn behind another workstation's upgrade for as
+// long as that takes, past the wait for a row, and keeps that wait after.
+TEST_P(BaseNoDisponible, AStartUpWaitsItsTurnPastTheWaitForARow)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "SQLite's start-ups take turns by the write lock of their transactions";
+    constexpr qint64 kTurno = 0x54455354;
+    exec(db(), QStringLiteral("SET lock_timeout = 200"));
+    std::promise<void> tomado;
+    std::future<void> enTurno = tomado.get_future();
+    std::thread otro([&] {
+        std::unique_ptr<DBConn> inicio = openSecond();
+        if (!inicio) {
+            ADD_FAILURE() << "no second connection";
+            tomado.set_value();
+            return;
+        }
+        exec(inicio.get(), QStringLiteral("select pg_advisory_lock(%1)").arg(kTurno));
+        tomado.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    });
+    ASSERT_EQ(enTurno.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    try {
+        sql::ejecuto(*q_, {dialecto::tomo_cerrojo_sesion(db()->motor, kTurno)});
+    } catch (const EOrvError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    otro.join();
+    EXPECT_EQ(scalar(db(), QStringLiteral("show lock_timeout")).toString(), QStringLiteral("200ms"));
+    EXPECT_TRUE(scalar(db(), QStringLiteral("select pg_advisory_unlock(%1)").arg(kTurno)).toBool());
 }
 
 // The tests run with the right to write every file, so the connection is made
