@@ -78,8 +78,10 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     d.Sucursal_Codigo = config.sucursal;
     d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
     d.Forma_Pago = 2;
-    // Due the day it goes out, but never before the day it is dated.
-    d.Fecha_Vencimiento = std::max(QDate::currentDate(), d.fecha);
+    // Due on its own date: the CFE a note goes out as, and its PDF, are the
+    // same whatever day it is sent, and when it is sent again under its
+    // number.
+    d.Fecha_Vencimiento = d.fecha;
     lleno_emisor(d, config);
     lleno_receptor(d, cli, *v_.paises);
     if (es_exportacion(tipoCfe))

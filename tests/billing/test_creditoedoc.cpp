@@ -3,6 +3,7 @@
 // credited documents' type and series in the references, the lines, the
 // principal of a note on behalf of a third party, and the exchange rate.
 #include "creditotest.h"
+#include "herramientas.h"
 #include "qtprinters.h"
 
 #include "common/error.h"
@@ -11,6 +12,7 @@
 #include "efactura/numeroscfe.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
         EXPECT_EQ(d.TipoCFE, QLatin1String(c.cfe));
         EXPECT_EQ(d.Tipo_doc_Receptor, c.tipoDoc);
         EXPECT_EQ(d.Forma_Pago, 2);
-        EXPECT_EQ(d.Fecha_Vencimiento, QDate::currentDate());
+        EXPECT_EQ(d.Fecha_Vencimiento, kFecha);
         EXPECT_EQ(d.Tasa_basica_iva, cfe::a_fijo4(22.0));
         EXPECT_EQ(d.Tasa_minima_iva, cfe::a_fijo4(10.0));
         EXPECT_EQ(d.TipoDocImp, QStringLiteral("C"));
@@ -161,15 +163,16 @@ TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
     }
 }
 
-// A note falls due the day it is sent, but never before its own date: a
-// note dated ahead would go out, and print, due before it was issued.
+// A note falls due on its own date, never before it: a note dated ahead
+// would go out, and print, due before it was issued, and one due the day it
+// is sent would go out again later as another CFE under its number.
 TEST_P(CreditoCfeTest, ANoteDatedAheadFallsDueOnItsOwnDate)
 {
     const int a = factura_guardada({1000});
     const QDate hoy = QDate::currentDate();
     const struct {
         QDate fecha, vence;
-    } casos[] = {{kFecha, hoy}, {hoy, hoy}, {hoy.addDays(1), hoy.addDays(1)}, {hoy.addDays(40), hoy.addDays(40)}};
+    } casos[] = {{kFecha, kFecha}, {hoy, hoy}, {hoy.addDays(1), hoy.addDays(1)}, {hoy.addDays(40), hoy.addDays(40)}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.fecha.toString(Qt::ISODate).toStdString());
         nueva_nota(QStringLiteral("112"), clienteRut);
@@ -180,6 +183,47 @@ TEST_P(CreditoCfeTest, ANoteDatedAheadFallsDueOnItsOwnDate)
         EXPECT_EQ(d.fecha, c.fecha);
         EXPECT_EQ(d.Fecha_Vencimiento, c.vence);
     }
+}
+
+// A note sent on a later day than its date, and sent again under its number,
+// goes out both times as the one CFE, due on its own date, and its PDF says
+// the same both times: the tax authority keeps the first.
+TEST_P(CreditoCfeTest, ANoteSentAgainIsTheCfeAndPdfItWentOutAs)
+{
+    // The service answers with the CAE of the notes' range, as the real one
+    // does for the number it accepted.
+    ws->setCaeData(QStringLiteral("90240001120"), 1, 100000, QStringLiteral("2099-12-31"));
+    const int a = factura_guardada({1000, 400});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    linea_nota(a, 2, 40);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo;
+    ASSERT_GT(n->numero, 0);
+    const QString pdf = config->ruta_pdf(n->TipoCFE, n->Serie, n->numero);
+    const auto cfe = [this] {
+        QString e = ws->last(FakeEfactService::Route::EDoc).envelope;
+        e.remove(QRegularExpression(QStringLiteral("<TmstFirma>[^<]*</TmstFirma>")));
+        return e.mid(e.indexOf(QStringLiteral("<CFE ")));
+    };
+    const auto vence = [](const QString &xml) {
+        return QRegularExpression(QStringLiteral("<FchVenc>([^<]*)</FchVenc>")).match(xml).captured(1);
+    };
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    const QString primero = cfe();
+    EXPECT_EQ(vence(primero), kFecha.toString(Qt::ISODate)) << primero.toStdString();
+    const QString pdfPrimero = paginas_pdf(pdf).join(u'\f');
+    ASSERT_FALSE(pdfPrimero.isEmpty()) << pdf.toStdString();
+    EXPECT_FALSE(pdfPrimero.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << pdfPrimero.toStdString();
+
+    ws->clearRequests();
+    n->inicializo();
+    ASSERT_TRUE(n->cargo(k));
+    ASSERT_EQ(n->Envio_Dgi(true), ESobre::Envio::Registrado) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    EXPECT_EQ(cfe(), primero);
+    EXPECT_EQ(paginas_pdf(pdf).join(u'\f'), pdfPrimero);
 }
 
 // The CFE's unit price is the typed one only while quantity times it gives
