@@ -404,10 +404,13 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
                 QStringLiteral("where TipoDoc=") + q.StrQuoted(letra), QStringLiteral("and CodigoDoc=") + num(d.Codigo),
                 QStringLiteral("and serie=") + q.StrQuoted(d.Serie), QStringLiteral("and numero=") + num(d.Numero)};
             hay = d.Codigo > 0 && cargo_registro(q, r, suyo);
-            if (hay)
+            if (hay) {
                 fila = suyo;
-            else
+                // Answered then, it was mailed then.
+                correo = r.CodSeg.isEmpty();
+            } else {
                 r.TipoDoc = letra;
+            }
             r.TipoCFE = d.TipoCFE;
             r.serie = d.Serie;
             r.numero = d.Numero;

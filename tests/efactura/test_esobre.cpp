@@ -126,6 +126,30 @@ TEST_P(SobreTest, DocumentTravelsIsRegisteredPrintedAndMailed)
     EXPECT_EQ(smtp->mails().size(), 1);
 }
 
+// A row an older release claimed under the document's internal kind, and
+// the service answered then: the document sent again takes the type the
+// answer names and is not mailed a second time; one never answered is.
+TEST_P(SobreTest, ADocumentAnsweredUnderItsInternalKindIsNotMailedAgain)
+{
+    const struct {
+        int codigo;
+        bool respondido;
+        int correos; // mails of the second sending
+    } casos[] = {{31, true, 0}, {32, false, 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.respondido ? "answered" : "never answered");
+        const Numeracion_EDoc n = guardo(c.codigo);
+        if (c.respondido)
+            ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+        exec(db(), QStringLiteral("update DGI00002 set TipoCFE = 'F01' where CodigoDoc = %1").arg(c.codigo));
+        const qsizetype antes = smtp->mails().size();
+        ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+        EXPECT_EQ(smtp->mails().size(), antes + c.correos);
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, CodSeg from DGI00002 where CodigoDoc = %1").arg(c.codigo)),
+                  QStringList{QStringLiteral("111|") + FakeEfactService::securityCode("111", "A", n.NroDoc)});
+    }
+}
+
 // Every way the service can fail leaves the document as the numbering left
 // it, and the document goes through once the service is back.
 TEST_P(SobreTest, FailedAnswersRegisterNothingAndASecondSendingRegistersOnce)
