@@ -384,7 +384,9 @@ private:
         // A little slack so that a line measured here never spills on a
         // device whose glyph advances round differently.
         const double ancho = o.rect.width() - 2 * o.gapX - 1;
-        achico_cifra(e.obj, t, ancho);
+        // A box that does not wrap shows a figure as wide as its inside
+        // whole; only a wider one is drawn smaller.
+        achico_cifra(e.obj, t, o.ajuste ? ancho : o.rect.width() - 2 * o.gapX);
         const QFontMetricsF fm(o.fuente);
         e.altoLinea = fm.height() + o.interlineado;
         const QString clave =

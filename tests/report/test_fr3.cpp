@@ -456,6 +456,43 @@ TEST(Fr3Motor, AFigureWiderThanItsBoxIsDrawnWholeInsideIt)
     }
 }
 
+// A figure inside its box but within a pixel of the box's inner width was
+// drawn whole at the template's size, and still is: a box of one line that
+// does not wrap cuts nothing of it.
+TEST(Fr3Motor, AFigureThatFitsItsBoxKeepsItsSizeUpToTheBoxsEdge)
+{
+    const auto preparo = [](double ancho, const char *alineado) {
+        Fr3Plantilla p;
+        p.cargo(plantilla_fr3(QStringLiteral("PaperHeight=\"297\""),
+                              QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\" RowCount=\"1\">"
+                                             "<TfrxMemoView Name=\"M\" Left=\"10\" Width=\"%1\" "
+                                             "Height=\"15.1181\" Font.Name=\"Arial\" Font.Height=\"-12\" "
+                                             "HAlign=\"%2\" WordWrap=\"False\" Text=\"1,234,567.89\"/>"
+                                             "</TfrxMasterData>")
+                                  .arg(QString::number(ancho, 'f', 4), QLatin1String(alineado))));
+        Fr3Motor motor;
+        Fr3Preparado hecho;
+        motor.preparo(p, hecho);
+        return hecho;
+    };
+    const Fr3Preparado ancho = preparo(300, "haRight");
+    ASSERT_EQ(ancho.paginas.size(), 1u);
+    ASSERT_EQ(ancho.paginas[0].elementos.size(), 1u);
+    const Objeto &o = ancho.paginas[0].elementos[0].obj;
+    const double figura = QFontMetricsF(o.fuente).horizontalAdvance(QStringLiteral("1,234,567.89"));
+    for (const double holgura : {0.0, 0.5}) {
+        for (const char *alineado : {"haRight", "haLeft"}) {
+            SCOPED_TRACE(std::string(alineado) + " " + std::to_string(holgura));
+            const Fr3Preparado hecho = preparo(figura + 2 * o.gapX + holgura, alineado);
+            ASSERT_EQ(hecho.paginas.size(), 1u);
+            ASSERT_EQ(hecho.paginas[0].elementos.size(), 1u);
+            const Elemento &e = hecho.paginas[0].elementos[0];
+            EXPECT_EQ(e.obj.fuente.pixelSize(), o.fuente.pixelSize());
+            EXPECT_EQ(e.lineas, QStringList{QStringLiteral("1,234,567.89")});
+        }
+    }
+}
+
 TEST(TReporteFr3, ALongAddendaInTheTotalsGoesOnOverTheNextPages)
 {
     // The totals of an invoice, at the foot of the last page or right after
