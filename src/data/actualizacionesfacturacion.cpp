@@ -67,32 +67,7 @@ bool aseguro_indice_unico(TImpQuery &q, const Tabla &t, const QString &indice)
 // transaction, and two at once would each add the same old client to the
 // client master. On a server, where the workstations of an office share
 // the database, the session holds the turn.
-class TurnoEsquema {
-public:
-    explicit TurnoEsquema(TImpQuery &q) : q_(q)
-    {
-        const Motor motor = q_.Database->motor;
-        if (const QString toma = dialecto::tomo_cerrojo_sesion(motor, kClave); !toma.isEmpty()) {
-            ejecuto(q_, {toma});
-            sesion_ = true;
-        }
-    }
-    ~TurnoEsquema()
-    {
-        if (sesion_)
-            sin_error([this] {
-                abro(q_, {dialecto::suelto_cerrojo_sesion(q_.Database->motor, kClave)});
-                q_.Close();
-            });
-    }
-    TurnoEsquema(const TurnoEsquema &) = delete;
-    TurnoEsquema &operator=(const TurnoEsquema &) = delete;
-
-private:
-    static constexpr qint64 kClave = 0x4F5256534348454D; // the invoicing schema's turn
-    TImpQuery &q_;
-    bool sesion_ = false;
-};
+constexpr qint64 kTurnoEsquema = 0x4F5256534348454D; // the invoicing schema's turn
 
 } // namespace
 
@@ -102,7 +77,7 @@ ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic
 
 void ActualizacionesFacturacion::actualizo_esquema()
 {
-    const TurnoEsquema turno(cons);
+    const TurnoSesion turno(fact_, kTurnoEsquema);
     // The version itself is read below, once, where it is upgraded.
     baseNueva_ = facturacion_sin_tablas(fact_) && creo_base_nueva();
     if (baseNueva_) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class DBConn;
 
@@ -39,6 +40,25 @@ public:
 private:
     DBConn *db_;
     bool cerrada_ = false;
+};
+
+// A turn several workstations take one after the other on a shared
+// database, held from construction to destruction: on a server, a lock of
+// the session under that key, taken waiting as long as the holder takes
+// (another workstation's upgrade or first copy), and let go at the end;
+// where the engine has none (SQLite, whose transactions take the write
+// lock as they begin), nothing. Taken outside any transaction.
+class TurnoSesion {
+public:
+    TurnoSesion(DBConn *db, qint64 clave);
+    ~TurnoSesion();
+    TurnoSesion(const TurnoSesion &) = delete;
+    TurnoSesion &operator=(const TurnoSesion &) = delete;
+
+private:
+    DBConn *db_;
+    qint64 clave_;
+    bool tomado_ = false;
 };
 
 // Raises when any connection has a transaction open: called before a

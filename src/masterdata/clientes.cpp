@@ -5,7 +5,6 @@
 #include "data/campos.h"
 #include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
-#include "data/dialecto.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -56,31 +55,7 @@ ConexionesRevisadas &maestros_revisados()
 // instead of copying every client again. SQLite's transaction takes the write
 // lock as it begins; on a server the session holds the turn until the copy's
 // transaction has ended.
-class TurnoCopia {
-public:
-    explicit TurnoCopia(DBConn *db) : q_(db)
-    {
-        if (const QString toma = dialecto::tomo_cerrojo_sesion(db->motor, kClave); !toma.isEmpty()) {
-            ejecuto(q_, {toma});
-            tomado_ = true;
-        }
-    }
-    ~TurnoCopia()
-    {
-        if (tomado_)
-            sin_error([this] {
-                abro(q_, {dialecto::suelto_cerrojo_sesion(q_.Database->motor, kClave)});
-                q_.Close();
-            });
-    }
-    TurnoCopia(const TurnoCopia &) = delete;
-    TurnoCopia &operator=(const TurnoCopia &) = delete;
-
-private:
-    static constexpr qint64 kClave = 0x4F5256434C494553; // the copy of the freight clients
-    TImpQuery q_;
-    bool tomado_ = false;
-};
+constexpr qint64 kTurnoCopia = 0x4F5256434C494553; // the copy of the freight clients
 
 } // namespace
 
@@ -157,7 +132,7 @@ void clientes::copio_clientes_flete()
     // there, take the copy as done and never copy the rest.
     // Another workstation may be copying them at this moment: once its copy
     // has ended, the master is looked at again.
-    const TurnoCopia turno(cons1.Database);
+    const TurnoSesion turno(cons1.Database, kTurnoCopia);
     Transaccion t(cons1.Database);
     if (doy_proximo_codigo() != 1) {
         t.confirmo();
