@@ -195,18 +195,24 @@ TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
     EXPECT_EQ(filas_de(calculo(mayo(2), mayo(2))).size(), 1);
 }
 
+// A receipt of 60 on an invoice whose subtotal caps it: a line typed
+// without a quantity is its amount, as the invoice adds it.
 TEST_P(ComisionesTest, UnitPriceLinesCapWithTheirQuantity)
 {
-    factura(106, 6, acme, mayo(10), {{10, 5}}, kEmpresa);
-    recibo(40, mayo(11), acme, {{106, 60, 10}});
     struct Caso {
         bool porCantidad;
+        QList<LineaFactura> lineas;
         const char *importe;
-    } casos[] = {{true, "50.00"}, {false, "10.00"}};
+    } casos[] = {{true, {{10, 5}}, "50.00"}, {false, {{10, 5}}, "10.00"}, {true, {{10, 5}, {7}}, "57.00"}};
+    int n = 0;
     for (const Caso &k : casos) {
-        const Comisiones c = calculo(mayo(11), mayo(11), k.porCantidad);
-        ASSERT_EQ(c.filas.size(), 1) << k.porCantidad;
-        EXPECT_EQ(c.filas[0].importe.texto(2), QLatin1String(k.importe)) << k.porCantidad;
+        SCOPED_TRACE(n);
+        factura(106 + n, 6 + n, acme, mayo(10), k.lineas, kEmpresa);
+        recibo(40 + n, mayo(11 + n), acme, {{106 + n, 60, 10}});
+        const Comisiones c = calculo(mayo(11 + n), mayo(11 + n), k.porCantidad);
+        ++n;
+        ASSERT_EQ(c.filas.size(), 1);
+        EXPECT_EQ(c.filas[0].importe.texto(2), QLatin1String(k.importe));
     }
 }
 
