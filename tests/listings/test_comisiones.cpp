@@ -278,23 +278,27 @@ TEST_P(ComisionesTest, TwoLinesOfOneReceiptPayingOneInvoiceEarnOnItsSubtotalOnce
 // A rate is typed with up to six decimals: the list and the spreadsheet
 // show the one the value was computed at, so that the amount times the
 // percentage gives the value (2.125 % of 1000 is 21.25; "2.12" said 21.20).
+// The total is the sum of the values shown, not of the values before their
+// cent (59.58 here, not 59.59).
 TEST_P(ComisionesTest, TheRateShownIsTheOneTheValueIsComputedAt)
 {
-    factura(111, 11, acme, mayo(9), {{1000}, {1000}, {1000}}, kEmpresa);
+    factura(111, 11, acme, mayo(9), {{1000}, {1000}, {1000}, {1000}}, kEmpresa);
     const struct {
         double tasa;
         const char *porcentaje, *valor;
-    } casos[] = {{2.125, "2.125", "21.25"}, {2.5, "2.50", "25.00"}, {0.333333, "0.333333", "3.33"}};
+    } casos[] = {
+        {2.125, "2.125", "21.25"}, {2.5, "2.50", "25.00"}, {0.333333, "0.333333", "3.33"}, {1.0005, "1.0005", "10.00"}};
     QList<ItemRecibo> items;
     for (const auto &k : casos)
         items << ItemRecibo{111, 1000, k.tasa};
     recibo(47, mayo(12), acme, items);
     const Comisiones c = calculo(mayo(12), mayo(12));
-    ASSERT_EQ(c.filas.size(), 3);
+    ASSERT_EQ(c.filas.size(), 4);
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("59.58"));
     const orv::Listado l = listado_comisiones(c);
     TCeldas celdas;
     celdas_comisiones(celdas, c);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(casos[i].porcentaje);
         EXPECT_EQ(l.filas[i].textos.value(6), QLatin1String(casos[i].porcentaje));
         EXPECT_EQ(l.filas[i].textos.value(7), QLatin1String(casos[i].valor));
