@@ -302,23 +302,35 @@ TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
 
 // A non-billable negative line (indicator 7) is kept as a positive amount
 // and its CFE takes it off the amount to pay: its entry is negative, and
-// the invoice's entries add up to the total stored.
+// the invoice's entries add up to the total stored. Beside an exempt line,
+// which bears no VAT either, it is still an entry of its own indicator.
 TEST_P(ListadoEstudioTest, ANonBillableNegativeLineEntersTakenOff)
 {
     ASSERT_FALSE(HasFatalFailure());
-    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(25));
-    linea(fa, 3, 22, 100);
-    linea(fa, 7, 0, 30);
-    ASSERT_TRUE(fa.salvo()) << cuadros();
-    EXPECT_DOUBLE_EQ(fa.total, 92.0);
-    QStringList entradas;
-    Dinero suma;
-    for (const TAsiento &e : asientos(kDia(25), kDia(25))) {
-        entradas << QString::number(e.indicadorIva) + u'|' + e.total.texto(2) + u'|' + e.importe.texto(2);
-        suma += e.total;
+    const struct {
+        int indicador;
+        double tasa;
+        int dia;
+        QStringList entradas;
+        const char *total;
+    } casos[] = {{3, 22, 25, {"7|-30.00|0.00", "3|122.00|22.00"}, "92.00"},
+                 {1, 0, 27, {"1|100.00|0.00", "7|-30.00|0.00"}, "70.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.indicador);
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
+        linea(fa, c.indicador, c.tasa, 100);
+        linea(fa, 7, 0, 30);
+        ASSERT_TRUE(fa.salvo()) << cuadros();
+        EXPECT_EQ(Dinero::de_double(fa.total).texto(2), QLatin1String(c.total));
+        QStringList entradas;
+        Dinero suma;
+        for (const TAsiento &e : asientos(kDia(c.dia), kDia(c.dia))) {
+            entradas << QString::number(e.indicadorIva) + u'|' + e.total.texto(2) + u'|' + e.importe.texto(2);
+            suma += e.total;
+        }
+        EXPECT_EQ(entradas, c.entradas);
+        EXPECT_EQ(suma.texto(2), QLatin1String(c.total));
     }
-    EXPECT_EQ(entradas, (QStringList{"7|-30.00|0.00", "3|122.00|22.00"}));
-    EXPECT_EQ(suma.texto(2), QStringLiteral("92.00"));
 }
 
 // A discount typed as a negative line at the basic or the minimum rate goes
