@@ -389,6 +389,27 @@ TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
     EXPECT_EQ(notas(kDia(8), kDia(8)), 1);
 }
 
+// The rate of the day goes with each entry, also on the last day of the
+// period: the banknote buying rate, else the buying rate.
+TEST_P(ListadoEstudioTest, AnEntryOfTheLastDayOfThePeriodCarriesThatDaysRate)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    mapeo();
+    const struct {
+        int desde, hasta;
+        QStringList entradas;
+    } casos[] = {{2, 2, {"02|1220.00|39.50000"}},
+                 {3, 3, {"03|610.00|40.12500"}},
+                 {1, 3, {"02|1220.00|39.50000", "03|610.00|40.12500"}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.hasta);
+        QStringList entradas;
+        for (const TAsiento &e : asientos(kDia(c.desde), kDia(c.hasta)))
+            entradas << e.fecha.mid(6, 2) + u'|' + e.total.texto(2) + u'|' + e.tipoDeCambio.texto(5);
+        EXPECT_EQ(entradas, c.entradas);
+    }
+}
+
 // A description too long for one line goes on in lines of text alone, and
 // an invoice made from CRTs carries lines of its template without amount:
 // neither is an entry of its own, as no line of zeros is an accounting
