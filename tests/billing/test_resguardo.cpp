@@ -795,6 +795,9 @@ TEST_P(ResguardoTest, ReferencesRetentionsAndTheReceiverOfTheCfe)
     ASSERT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.Count(), 1);
     EXPECT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->CodRet, QStringLiteral("2183-001"));
     EXPECT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->ValRetPerc.texto(2), QStringLiteral("12.00"));
+    // The rate and the amount it was applied to, as typed on the line.
+    const RetencPercep *retencion = d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0);
+    EXPECT_EQ(retencion->Tasa.texto(2) + u'|' + retencion->MntSujetoaRet.texto(2), QStringLiteral("12.00|100.00"));
     EXPECT_EQ(d.Lineas.get_item(1)->Retenciones_Percepciones.Count(), 0);
     ASSERT_EQ(d.Referencias.Count(), 3);
     const Referencia *r0 = d.Referencias.get_item(0), *r1 = d.Referencias.get_item(1), *r2 = d.Referencias.get_item(2);
