@@ -148,22 +148,25 @@ TEST_P(ImpresionTest, TheAmountInWordsIsTheAmountPrintedBesideIt)
 // Where line amounts are unit prices, each line's amount is its quantity
 // times its price (as the form and the CFE have it), so the printed lines,
 // subtotals and VAT add up to the total the invoice stored; with the setting
-// off, amounts are taken as they are.
+// off, amounts are taken as they are. A line's product enters at 4
+// decimals and then at the cent (2.5 x 0.40202 = 1.00505, 1.0050, 1.00).
 TEST_P(ImpresionTest, SubtotalsAndVatAddUpToTheTotalWhereAmountsAreUnitPrices)
 {
     const struct {
         bool porCantidad;
+        double precio, cantidad;
         const char *linea, *subtotal, *exento, *gravado, *iva, *total;
     } casos[] = {
-        {true, "300.00", "400.00", "100.00", "300.00", "66.00", "466.00"},
-        {false, "100.00", "150.00", "50.00", "100.00", "22.00", "172.00"},
+        {true, 100, 3, "300.00", "400.00", "100.00", "300.00", "66.00", "466.00"},
+        {false, 100, 3, "100.00", "150.00", "50.00", "100.00", "22.00", "172.00"},
+        {true, 0.40202, 2.5, "1.00", "101.00", "100.00", "1.00", "0.22", "101.22"},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.porCantidad);
+        SCOPED_TRACE(c.linea);
         configuracion->cantidadPorImporte = c.porCantidad;
         nueva(QStringLiteral("111"), clienteCedula);
-        item_factura *gravada = linea(QStringLiteral("Flete"), 100);
-        gravada->Cantidad = 3;
+        item_factura *gravada = linea(QStringLiteral("Flete"), c.precio);
+        gravada->Cantidad = c.cantidad;
         item_factura *exenta = f->add();
         exenta->concepto = QStringLiteral("Gastos");
         exenta->importe = 50;
