@@ -31,7 +31,13 @@ struct ColumnaListado {
 struct FilaListado {
     QStringList textos; // one per column; a missing one reads as empty
     bool total = false; // a total or subtotal row, not one of the listed items
+    bool apartada = false; // painted apart in its list (an annulled document among live ones)
 };
+
+// The grey the outputs paint a row painted apart with (0xRRGGBB, the same
+// read as blue-green-red): the border of an active window, which the lists
+// show annulled documents in.
+inline constexpr int kGrisApartada = 0xB4B4B4;
 
 struct Listado {
     QList<ColumnaListado> columnas;

@@ -31,6 +31,7 @@ orv::Listado listado_de_vista(const QTreeWidget *vista)
         for (int i = 0; i < columnas; ++i)
             textos << item->text(i);
         l.agrego_fila(textos, item->data(0, kRolFilaTotal).toBool());
+        l.filas.last().apartada = item->background(0).style() != Qt::NoBrush;
     }
     return l;
 }

@@ -4,7 +4,7 @@
 // gives each column its kind (numbers are amounts, dates are dates); the
 // header's alignment gives the column's. A screen marks a total row by
 // setting kRolFilaTotal (entry/tlistviewex.h) to true on column 0 of its
-// item.
+// item; a row the list paints with a background of its own is apartada.
 #pragma once
 
 #include "common/listado.h"

@@ -82,6 +82,9 @@ QString ExportoListaAPlanilla(const orv::Listado &lista, const QStringList &cabe
                     c.formato = QStringLiteral("@");
             }
             c.Contenido = texto;
+            // An annulled document stands apart as in the list.
+            if (lista.filas[k].apartada)
+                c.Color = TColor(orv::kGrisApartada);
         }
     return celdas.MuestroPlanilla();
 }

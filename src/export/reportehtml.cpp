@@ -77,8 +77,11 @@ void tabla_completa(QStringList &l, const orv::Listado &lista, const QString &ti
         l << QStringLiteral("<TD ALIGN=\"CENTER\" VALIGN=\"TOP\">") << kFuente << QStringLiteral("<STRONG>")
           << e(c.titulo) << QStringLiteral("</STRONG>") << QStringLiteral("</FONT>") << QStringLiteral("</TD>");
     l << QStringLiteral("</TR>");
+    // An annulled document stands apart as in the list.
+    const QString apartada =
+        QStringLiteral("<TR BGCOLOR=\"#%1\">").arg(orv::kGrisApartada, 6, 16, QLatin1Char('0')).toUpper();
     for (int k = 0; k < lista.filas.size(); ++k) {
-        l << QStringLiteral("<TR BGCOLOR=\"#DDDDDD\">");
+        l << (lista.filas[k].apartada ? apartada : QStringLiteral("<TR BGCOLOR=\"#DDDDDD\">"));
         for (int i = 0; i < lista.columnas.size(); ++i) {
             const QString t = lista.texto(k, i);
             l << QStringLiteral("<TD ALIGN=\"%1\" VALIGN=\"TOP\">").arg(alineacion(lista.columnas[i].alineacion))

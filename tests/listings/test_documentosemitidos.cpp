@@ -622,6 +622,72 @@ TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
     EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
 }
 
+// With "Ver documentos anulados" the annulled invoice and receipt stand
+// apart in the spreadsheet and the HTML report as they do in the list, each
+// cell of their rows in the list's grey; the live rows and the totals under
+// them do not. An accountant reading the output alone tells them apart.
+TEST_P(DocumentosEmitidosTest, AnnulledDocumentsStandApartInTheOutputsAsInTheList)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Salidas salidas;
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+    f.txtDesde->setFecha(kDia(1));
+    f.txtHasta->setFecha(kDia(30));
+    f.chkVerAnulados->setChecked(true);
+    f.btnBuscar->click();
+    ASSERT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+
+    // Each row as its number and kind with "*" when it is painted apart:
+    // the list's, then the outputs' (the blank, heading and totals rows the
+    // outputs add are never painted).
+    const int columnas = int(ListadoEmitidos::columnas().size());
+    QStringList enLista;
+    for (int i = 0; i < f.lstDocumentos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = f.lstDocumentos->topLevelItem(i);
+        enLista << item->text(1) + u' ' + item->text(2) +
+                       (item->background(0).style() != Qt::NoBrush ? QStringLiteral(" *") : QString());
+    }
+    ASSERT_EQ(enLista.filter(QStringLiteral(" *")),
+              (QStringList{n(r2) + " Recibo *", n(og->facturas->doy_Numero(fx)) + " E-Factura *"}));
+    const QStringList esperadas = enLista + QStringList{" ", " Moneda", " PESO URUGUAYO", " DOLARES AMERICANOS"};
+
+    const QString planilla = f.btnExcelClick();
+    ASSERT_FALSE(planilla.isEmpty()) << cuadros();
+    const QJsonObject celdas = salidas_listados::celdas_primera_hoja(planilla);
+    QStringList enPlanilla;
+    for (int fila = 9; fila < 9 + esperadas.size(); ++fila) {
+        const auto celda = [&](int columna) {
+            return celdas.value(QChar(u'A' + columna) + QString::number(fila)).toObject();
+        };
+        const auto texto = [&](int columna) {
+            const QJsonValue v = celda(columna).value(QStringLiteral("valor"));
+            return v.isDouble() ? QString::number(v.toInt()) : v.toString();
+        };
+        QStringList fondos;
+        for (int c = 0; c < columnas; ++c)
+            fondos << celda(c).value(QStringLiteral("fondo")).toString();
+        fondos.removeDuplicates();
+        EXPECT_EQ(fondos.size(), 1) << "row " << fila << " painted in part: " << fondos.join(u',').toStdString();
+        enPlanilla << texto(1) + u' ' + texto(2) +
+                          (fondos.first() == QLatin1String("B4B4B4") ? QStringLiteral(" *") : QString());
+    }
+    EXPECT_EQ(enPlanilla, esperadas);
+
+    const QString reporte = f.btnVistaPreviaClick();
+    ASSERT_FALSE(reporte.isEmpty()) << cuadros();
+    const QJsonObject html = salidas_listados::leo_html(reporte);
+    const QStringList filas = salidas_listados::lee_html(reporte).tablas.value(0);
+    const QJsonArray fondos = html.value(QStringLiteral("fondos")).toArray().at(0).toArray();
+    ASSERT_EQ(fondos.size(), filas.size());
+    QStringList enReporte;
+    for (int i = 2; i < filas.size(); ++i) { // after the table's title and the headings
+        const QStringList celdasFila = filas.at(i).split(u'|');
+        enReporte << celdasFila.value(1) + u' ' + celdasFila.value(2) +
+                         (fondos.at(i).toString() == QLatin1String("#B4B4B4") ? QStringLiteral(" *") : QString());
+    }
+    EXPECT_EQ(enReporte, esperadas);
+}
+
 // The outputs are headed by the client, currency and period the list was
 // searched for: choices changed after the search and not searched again say
 // nothing of the rows, which are still those of the search.

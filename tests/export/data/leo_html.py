@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: LicenseRef-Orvelina
 # Parses an HTML report with Python's HTML parser and prints as JSON: the
 # charset its META declares, how many start tags of each name it holds, the
-# page's title and strong texts outside the tables of lists, and each inner
-# table as a list of rows of cell texts (entities decoded, blanks trimmed).
+# page's title and strong texts outside the tables of lists, each inner
+# table as a list of rows of cell texts (entities decoded, blanks trimmed),
+# and each inner table's rows' BGCOLOR (upper case; "" for none).
 import json
 import sys
 from html.parser import HTMLParser
@@ -16,6 +17,7 @@ class Lector(HTMLParser):
         self.etiquetas = {}
         self.nivel = 0          # nesting of TABLE
         self.tablas = []
+        self.fondos = []
         self.celda = None
         self.fila = None
         self.fuertes = []       # STRONG texts outside the inner tables
@@ -39,8 +41,10 @@ class Lector(HTMLParser):
             self.nivel += 1
             if self.nivel == 2:
                 self.tablas.append([])
+                self.fondos.append([])
         elif tag == "tr" and self.nivel == 2:
             self.fila = []
+            self.fondos[-1].append(a.get("bgcolor", "").upper())
         elif tag == "td" and self.nivel == 2:
             self.celda = ""
         elif tag == "strong" and self.nivel == 1:
@@ -77,7 +81,8 @@ def main():
     lector.feed(texto)
     lector.close()
     json.dump({"charset": lector.charset, "etiquetas": lector.etiquetas, "titulo": (lector.titulo or "").strip(),
-               "fuertes": lector.fuertes, "tablas": lector.tablas}, sys.stdout, ensure_ascii=False)
+               "fuertes": lector.fuertes, "tablas": lector.tablas,
+               "fondos": lector.fondos}, sys.stdout, ensure_ascii=False)
 
 
 main()
