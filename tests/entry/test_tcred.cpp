@@ -1039,6 +1039,23 @@ TEST_P(CredTest, TheTotalIsTheSubtotalAndTheVatShown)
     EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
 }
 
+// An amount typed past the cent counts at the cent its CFE and the balance
+// take each line at: two lines of 10.006 are 10.01 + 10.01 = 20.02, and with
+// 4.40 of VAT the note shows and stores 24.42 (adding the typed amounts
+// first gave 20.012, shown 20.01, and a total of 24.41 under a CFE of 24.42).
+TEST_P(CredTest, LinesTypedPastTheCentAddUpAtTheCentEachIsTakenAt)
+{
+    const int codigo = factura_guardada({{200, 1}});
+    auto c = nueva_en_pesos();
+    linea_a_mano(*c, codigo, 10.006);
+    linea_a_mano(*c, codigo, 10.006);
+    EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("20.02"));
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("4.40"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("24.42"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000051")), QStringList{"24.42"});
+}
+
 // An invoice of 1000 at 22 % less an advance taken back (150 on indicator 7,
 // non-billable negative) owes 1070. Credited whole, the note takes the
 // advance back too: it credits 1070, which clears the invoice, and its CFE
