@@ -1132,6 +1132,10 @@ TEST_P(CredTest, AWholeInvoiceWithADiscountIsCreditedForWhatItOwes)
         EDocumento d;
         d.TipoCFE = QStringLiteral("112");
         EXPECT_EQ(og->creditos->iva().texto(2), QStringLiteral("220.00"));
+        // Printed, the freight is the taxed subtotal and the discount the
+        // untaxed one, whatever indicator it was typed on.
+        EXPECT_EQ(og->creditos->subtotalgr(0).texto(2), QStringLiteral("1000.00"));
+        EXPECT_EQ(og->creditos->subtotalex().texto(2), QStringLiteral("-100.00"));
         og->creditos->lleno_lineas(d);
         d.calculo_totales_iva();
         EXPECT_EQ(CalculosEnvioDGI.MntPagar().texto(2), QStringLiteral("1120.00"));
