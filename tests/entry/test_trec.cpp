@@ -1524,6 +1524,31 @@ TEST_P(RecTest, OnlyInvoicesOfTheReceiptsCurrencyNotYetPaidByItBecomeLines)
     EXPECT_EQ(agrego_facturas(r, *og->facturas, *og->comisiones, {pesosA}, 858), QList<int>());
 }
 
+// An invoice partly paid becomes a line of what it still owes: 1220 less
+// 220 received is a line of 1000, not of its total.
+TEST_P(RecTest, AnInvoicePartlyPaidBecomesALineOfWhatItStillOwes)
+{
+    const int codigo = factura_de(kAcme, 1000);
+    const int numero = og->facturas->doy_Numero(codigo);
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
+    item_recibo *l = g.add();
+    l->concepto = QStringLiteral("CANCELACION DE FACTURA Nro: ") + QString::number(numero);
+    l->CodFact = codigo;
+    l->Numero = numero;
+    l->importe = 220;
+    Pago *p = og->pagos->add();
+    p->documento = QStringLiteral("EFECTIVO");
+    p->moneda = 858;
+    p->importe = 220;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+
+    recibo &r = *og->recibos;
+    r.inicializo();
+    EXPECT_EQ(agrego_facturas(r, *og->facturas, *og->comisiones, {codigo}, 858), QList<int>{codigo});
+    ASSERT_EQ(r.lineas.Count(), 1);
+    EXPECT_EQ(r.get_item(0)->importe, 1000);
+}
+
 // Where lines of nothing are allowed, a line paying a peso invoice may be
 // brought to 0; the receipt's currency stays the invoice's all the same, or
 // the line raised again would pay pesos with dollars. A receipt whose only
