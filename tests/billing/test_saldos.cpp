@@ -466,4 +466,37 @@ TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
     EXPECT_EQ(orv::titulos(c.cargoLV_docSinCliente()), QStringList{"OTRO"});
 }
 
+// A credit note's VAT at a rate is the VAT of its lines' sum to the cent;
+// the invoices it credits share it, each its own lines' VAT to the cent,
+// moved by a cent where the shares do not add up to the note's: the cent
+// added goes to the share its rounding dropped the most from, the cent taken
+// back from the share its rounding added the most to.
+TEST(RepartoIvaTest, TheCentGoesToTheShareItsRoundingMovedTheMost)
+{
+    struct Caso {
+        const char *que;
+        QList<std::pair<int, const char *>> lineas; // invoice, amount at 22 %
+        QStringList acreditado;                     // by invoice, with their VAT shares
+    } casos[] = {
+        // 0.2244 + 0.2244 = 0.4488: shares of 0.22 and a note of 0.45.
+        {"added", {{11, "1.02"}, {12, "1.02"}}, {"1.25", "1.24"}},
+        // 0.275 + 0.22 + 0.275 = 0.77: shares of 0.28, 0.22 and 0.28 are
+        // a cent more; 12, exact, keeps its own.
+        {"taken back", {{11, "1.25"}, {12, "1.00"}, {13, "1.25"}}, {"1.52", "1.22", "1.53"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        RepartoIva r;
+        for (const auto &[factura, importe] : c.lineas)
+            r.tomo(1, 7, factura, Dinero::de_texto(importe), Dinero(22));
+        QStringList acreditado;
+        for (const auto &[factura, importe] : c.lineas) {
+            Dinero a;
+            EXPECT_TRUE(r.de_nota(1, factura, a));
+            acreditado << a.texto(2);
+        }
+        EXPECT_EQ(acreditado, c.acreditado);
+    }
+}
+
 } // namespace
