@@ -589,6 +589,22 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 }
 
+// A client owing exactly 1.00 (2937.00 more paid on account) is a debtor:
+// the listing leaves out only balances under one unit.
+TEST_P(ReportesTest, AClientOwingExactlyOneIsListed)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, comision) "
+                              "values (1, 9, 'A CUENTA', 0, 2937, 0)"));
+    Dinero total;
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    ASSERT_EQ(filas->size(), 1) << tabla(*filas).join(u'\n').toStdString();
+    EXPECT_EQ(filas->value(0).textos.value(6), m15("1.00"));
+    EXPECT_EQ(total.texto(2), QStringLiteral("1.00"));
+}
+
 // A credit note of two invoices adds its VAT once on both lines (4.41 on
 // 20.06, not 2.21 on each): the invoices keep between them the cent their
 // own VAT added, and their stored balances, the client's balance and the
