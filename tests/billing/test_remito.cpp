@@ -217,6 +217,18 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct nro) from REMIT001")), 2);
 }
 
+// A quantity goes into the e-Remito with the three decimals it was typed
+// with: 2.125 tonnes are not 2.12.
+TEST_P(RemitoTest, AQuantityGoesOutWithItsThreeDecimals)
+{
+    nuevo(clienteRut);
+    linea(QStringLiteral("BOBINAS DE ACERO"), 2.125, QStringLiteral("TN"));
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    const QString xml = enviado();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Cantidad>2.125</Cantidad>"))) << xml.toStdString();
+    EXPECT_EQ(valido(), QString());
+}
+
 // The claim's register row holds the lock other workstations wait on until
 // the commit: the note's lines and addenda are written before it.
 // The database failing at each statement of a save in turn, as the same
