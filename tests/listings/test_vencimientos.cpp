@@ -419,6 +419,28 @@ TEST_P(VencimientosTest, AStoredBalanceOfOneIsNotListed)
     EXPECT_EQ(a.saldo.texto(2), QStringLiteral("1.01"));
 }
 
+// With dates the balance is the one at the last day, and it too must pass
+// one unit: 101 less 100 received is not listed, 101.01 less 100 is.
+TEST_P(VencimientosTest, ABalanceOfOneAtTheDateIsNotListed)
+{
+    const int acme = cliente("ACME URUGUAY SA");
+    Factura f;
+    f.cliente = acme;
+    f.fecha = QDate(2024, 5, 1);
+    f.lineas = {{100}};
+    for (const auto &[codigo, total] : {std::pair{311, 101.0}, std::pair{312, 101.01}}) {
+        f.codigo = codigo;
+        f.numero = codigo;
+        f.total = total;
+        factura(f);
+        recibo(codigo, QDate(2024, 5, 2), acme, {{codigo, 100}});
+    }
+    const Adeudados a = facturas_adeudadas(og->fact, 858, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
+    ASSERT_EQ(a.filas.size(), 1);
+    EXPECT_EQ(a.filas[0].codigo, 312);
+    EXPECT_EQ(a.saldo.texto(2), QStringLiteral("1.01"));
+}
+
 TEST_P(VencimientosTest, TheBalanceScreenChecksInOrder)
 {
     Tadeudados f(og->fact, *og->monedas, *og->empresas);
