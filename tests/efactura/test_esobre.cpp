@@ -139,8 +139,9 @@ TEST_P(SobreTest, ADocumentAnsweredUnderItsInternalKindIsNotMailedAgain)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.respondido ? "answered" : "never answered");
         const Numeracion_EDoc n = guardo(c.codigo);
-        if (c.respondido)
+        if (c.respondido) {
             ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+        }
         exec(db(), QStringLiteral("update DGI00002 set TipoCFE = 'F01' where CodigoDoc = %1").arg(c.codigo));
         const qsizetype antes = smtp->mails().size();
         ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
