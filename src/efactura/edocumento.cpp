@@ -439,6 +439,12 @@ QString indicador_rechazado(Clase clase, const ELinea &linea, int n)
     return QString();
 }
 
+// A value the schema cannot carry, named for the clerk.
+QString no_cabe(const QString &que, const QString &valor)
+{
+    return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor);
+}
+
 // A total the schema wants at zero or above, named for the clerk.
 QString negativo(const char *total, const Dinero &valor)
 {
@@ -462,7 +468,7 @@ namespace {
 
 QString fecha_fuera_del_cfe(const QString &que, const QDate &d)
 {
-    return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, d.toString(QStringLiteral("dd/MM/yyyy")));
+    return no_cabe(que, d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 } // namespace
@@ -654,9 +660,7 @@ QString EDocumento::reviso_valores(const QString &tag) const
     using namespace esquema_cfe;
     const Clase clase = clase_de(TipoCFE);
     const bool montos = con_montos(clase);
-    const auto fuera = [](const QString &que, const QString &valor) {
-        return error(QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor));
-    };
+    const auto fuera = [](const QString &que, const QString &valor) { return error(no_cabe(que, valor)); };
 
     // Identification.
     if (!tipo_de_cuerpo(tag, TipoCFE))
@@ -751,9 +755,7 @@ QString EDocumento::reviso_lineas() const
 {
     using namespace esquema_cfe;
     const Clase clase = clase_de(TipoCFE);
-    const auto fuera = [](const QString &que, const QString &valor) {
-        return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor);
-    };
+    const auto fuera = no_cabe;
     const bool conPrecio = clase != Clase::Remito && clase != Clase::Resguardo;
     int n = 0;
     for (const ELinea &linea : Lineas) {
@@ -786,6 +788,20 @@ QString EDocumento::reviso_lineas() const
     return QString();
 }
 
+QList<EDocumento::NetoCfe> EDocumento::netos_cfe(const Dinero &expo)
+{
+    TCalculosDocumentoEnvioDGI &t = CalculosEnvioDGI;
+    return {
+        {"MntNoGrv", t.MntNoGrv(), "El monto no gravado", false},
+        {"MntExpoyAsim", expo, "El monto de exportación y asimiladas", true},
+        {"MntImpuestoPerc", t.MntImpuestoPerc(), "El impuesto percibido", false},
+        {"MntIVaenSusp", t.MntIvaEnSusp(), "El monto de IVA en suspenso", false},
+        {"MntNetoIvaTasaMin", t.MntNetoIvaTasaMin(), "El neto gravado a tasa mínima", false},
+        {"MntNetoIVATasaBasica", t.MntNetoIVATasaBasica(), "El neto gravado a tasa básica", false},
+        {"MntNetoIVAOtra", t.MntNetoIVAOtra(), "El neto gravado a otra tasa", false},
+    };
+}
+
 QString EDocumento::reviso_importes()
 {
     calculo_totales_iva();
@@ -796,21 +812,18 @@ QString EDocumento::reviso_importes()
     QList<std::pair<QString, Dinero>> totales;
     if (clase == Clase::Comun) {
         // As the writer adds up MntTotal.
-        const std::pair<QString, Dinero> netos[] = {
-            {QStringLiteral("El monto no gravado"), t.MntNoGrv()},
-            {QStringLiteral("El monto de exportación y asimiladas"), t.MntExpoyAsim()},
-            {QStringLiteral("El impuesto percibido"), t.MntImpuestoPerc()},
-            {QStringLiteral("El monto de IVA en suspenso"), t.MntIvaEnSusp()},
-            {QStringLiteral("El neto gravado a tasa mínima"), t.MntNetoIvaTasaMin()},
-            {QStringLiteral("El neto gravado a tasa básica"), t.MntNetoIVATasaBasica()},
-            {QStringLiteral("El neto gravado a otra tasa"), t.MntNetoIVAOtra()},
+        Dinero total;
+        for (const NetoCfe &n : netos_cfe(t.MntExpoyAsim())) {
+            totales.append({QString::fromUtf8(n.nombre), n.valor});
+            total += n.valor;
+        }
+        const std::pair<QString, Dinero> iva[] = {
             {QStringLiteral("El IVA a tasa mínima"), t.MntIVATasaMin()},
             {QStringLiteral("El IVA a tasa básica"), t.MntIVATasaBasica()},
         };
-        Dinero total;
-        for (const auto &n : netos) {
-            totales << n;
-            total += n.second;
+        for (const auto &i : iva) {
+            totales << i;
+            total += i.second;
         }
         totales.append({QStringLiteral("El total del documento"), total});
     } else if (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) {
@@ -824,16 +837,14 @@ QString EDocumento::reviso_importes()
     }
     for (const auto &[que, valor] : totales)
         if (!esquema_cfe::monto(valor))
-            return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor.texto(2));
+            return no_cabe(que, valor.texto(2));
     return QString();
 }
 
 QString EDocumento::reviso_complemento() const
 {
     using namespace esquema_cfe;
-    const auto fuera = [](const QString &que, const QString &valor) {
-        return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor);
-    };
+    const auto fuera = no_cabe;
     for (const ::Complemento_Fiscal &c : Complemento_Fiscal) {
         if (c.RUCEmisor.size() != 12 || !digitos(c.RUCEmisor, 12))
             return fuera(QStringLiteral("El RUT del emisor del complemento fiscal"), c.RUCEmisor);
@@ -1021,27 +1032,14 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     // Every total is read once; what is written is what MntTotal adds up.
     const Dinero expo = t.MntExpoyAsim();
     if (clase == Clase::Comun) {
-        const struct {
-            const char *nombre;
-            Dinero valor;
-            const char *total; // what the clerk reads when it is negative; none for exports
-        } netos[] = {
-            {"MntNoGrv", t.MntNoGrv(), "El monto no gravado"},
-            {"MntExpoyAsim", expo, nullptr},
-            {"MntImpuestoPerc", t.MntImpuestoPerc(), "El impuesto percibido"},
-            {"MntIVaenSusp", t.MntIvaEnSusp(), "El monto de IVA en suspenso"},
-            {"MntNetoIvaTasaMin", t.MntNetoIvaTasaMin(), "El neto gravado a tasa mínima"},
-            {"MntNetoIVATasaBasica", t.MntNetoIVATasaBasica(), "El neto gravado a tasa básica"},
-            {"MntNetoIVAOtra", t.MntNetoIVAOtra(), "El neto gravado a otra tasa"},
-        };
         const Dinero ivaMin = t.MntIVATasaMin();
         const Dinero ivaBas = t.MntIVATasaBasica();
         Dinero total;
-        for (const auto &n : netos) {
-            if (n.valor < 0 && n.total)
-                return negativo(n.total, n.valor);
+        for (const NetoCfe &n : netos_cfe(expo)) {
+            if (n.valor < 0 && !n.admiteNegativo)
+                return negativo(n.nombre, n.valor);
             if (!n.valor.es_cero())
-                c.monto(n.nombre, n.valor);
+                c.monto(n.elemento, n.valor);
             total += n.valor;
         }
         if (ivaMin < 0)

@@ -304,6 +304,16 @@ private:
     QString reviso_valores(const QString &tag) const;
     // The lines' values the CFE cannot carry, without "Error: ".
     QString reviso_lineas() const;
+    // The nets MntTotal of a common CFE adds up, in the order they are
+    // written: the element, the value, what the clerk reads of it, and
+    // whether it may be negative (the exports' net may).
+    struct NetoCfe {
+        const char *elemento;
+        Dinero valor;
+        const char *nombre;
+        bool admiteNegativo;
+    };
+    QList<NetoCfe> netos_cfe(const Dinero &expo);
 };
 
 // An identity-card number without the separators its check skips (".",
