@@ -260,7 +260,13 @@ void PdfEFact::armo_lineas()
         pongo_cantidades(d, l.Cantidad);
         texto("UNIDAD", l.Unidad);
         texto("UNITARIO", l.Cantidad > 0 ? str_precio(l.Unitario, 15) : QString());
-        texto("UNITARIOCONIVA", l.Cantidad > 0 ? str_fijo(l.Unitario_con_iva, 15, 2) : QString());
+        // A price with VAT that is the line's own unit price (no VAT on the
+        // line, or amounts that include it) is the price the CFE carries and
+        // prints as such; one worked out with a rate prints in cents.
+        const bool precioDelCfe = l.Unitario_con_iva == l.Unitario;
+        texto("UNITARIOCONIVA", l.Cantidad <= 0 ? QString()
+                                : precioDelCfe  ? str_precio(l.Unitario_con_iva, 15)
+                                                : str_fijo(l.Unitario_con_iva, 15, 2));
         texto("LDESCUENTO",
               l.ValorDescuento > 0 ? QLatin1Char('-') + str_fijo(l.ValorDescuento, 15, 2).trimmed() : QString());
         texto("LDESCUENTO1", str_fijo(l.ValorDescuento, 15, 2));

@@ -403,6 +403,38 @@ TEST_P(ArmoPdfTest, TheUnitPriceWithVatIsTheLinesPriceWithItsRate)
     EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(0).Unitario_con_iva, 1219.99);
 }
 
+// On the e-Ticket the column "Precio con IVA" of a line the CFE carries at
+// its own unit price (no VAT on it, or amounts that include VAT) is that
+// price as the CFE carries it: 20,000 KG at 0.085 printed 0.09 beside
+// 1,700.00, and 3 units at 33.333333 printed 33.33 beside 100.00.
+TEST_P(ArmoPdfTest, TheETicketPrintsTheUnitPriceItsCfeCarries)
+{
+    const struct {
+        int bruto, indicador;
+        const char *cantidad, *precio, *impreso;
+    } casos[] = {
+        {0, 10, "20000", "0.085", "20000.00 +Flete por kilo +0.085 +0"},
+        {0, 1, "3", "33.333333", "3.00 +Flete por kilo +33.333333 +0"},
+        {1, 3, "3", "33.333333", "3.00 +Flete por kilo +33.333333 +22"},
+        {0, 10, "2", "987.6", "2.00 +Flete por kilo +987.60 +0"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.impreso);
+        documento = std::make_unique<EDocumento>(&sobre->tipos());
+        lleno(*documento, numero);
+        documento->TipoCFE = QStringLiteral("101");
+        documento->Indic_Montos_Brutos = c.bruto;
+        documento->Lineas.Clear();
+        muestras::linea(*documento, c.indicador, QStringLiteral("Flete por kilo"), Dinero::de_texto(c.cantidad),
+                        Dinero::de_texto(c.precio));
+        ASSERT_TRUE(armo());
+        const QStringList paginas = paginas_pdf(destino);
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.impreso)).match(paginas[0]).hasMatch())
+            << paginas[0].toStdString();
+    }
+}
+
 // A delivery note takes quantities to the gram, as its CFE carries them
 // (three decimals): the shipped e-Remito template prints them so, not
 // rounded to two (12.345 KG printed 12.34 and 0.005 KG printed 0.00).
