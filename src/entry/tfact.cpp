@@ -336,7 +336,32 @@ void Tfact::clienteChange()
     // new client is offered too stays chosen: the box is locked while the
     // document has lines, made for that type.
     const QString elegido = tipoCFE->currentIndex() >= 0 ? tipoCFE->currentText() : QString();
-    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2));
+    const orv::ListaCombo tipos =
+        o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2);
+    // The lines are made for the type chosen: on an export document both
+    // freight shares are exports, on a withholding receipt they are
+    // retentions. Under a type of another kind they would be charged without
+    // their VAT, or as sales: such a client is not taken while there are
+    // lines.
+    if (!elegido.isEmpty() && o_.facturas->Count() > 0 && !tipos.textos().contains(elegido)) {
+        const auto clase = [this](const QString &nombre) {
+            const QString codigo = nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
+            return std::pair{es_exportacion(codigo), codigo == kResguardo};
+        };
+        if (clase(elegido) != clase(tipos.items.isEmpty() ? QString() : tipos.items.first().texto)) {
+            const QString nombre = cliente->currentText();
+            cliente->setCurrentIndex(-1);
+            selecciono_objeto_combo(clienteMostrado_, cliente);
+            c.inicializo();
+            c.cargo_por_id(clienteMostrado_, true);
+            mensaje_error(QStringLiteral("Las lineas ingresadas son de un documento ") + elegido +
+                          QStringLiteral(", que no se emite a ") + nombre +
+                          QStringLiteral(". Elimine las lineas para cambiar el cliente."));
+            return;
+        }
+    }
+    clienteMostrado_ = doy_objeto_combo(cliente);
+    lleno_combo(tipoCFE, tipos);
     const int sigue = elegido.isEmpty() ? -1 : tipoCFE->findText(elegido, Qt::MatchExactly);
     tipoCFE->setCurrentIndex(sigue >= 0 ? sigue : tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));

@@ -136,6 +136,8 @@ private:
     // client's days of credit) and those days; invalid: none proposed.
     QDate vencPropuesto_;
     int diasCredito_ = 0;
+    // The client the form shows, as its last change took it.
+    int clienteMostrado_ = 0;
     // The addenda lines the choices last proposed.
     QStringList propuesta_;
     // The addenda lines the choices shown propose.

@@ -1292,6 +1292,47 @@ TEST_P(FactTest, AnotherClientChosenAfterTheLinesKeepsTheTypeItIsOffered)
     EXPECT_TRUE(g->panelExport->isHidden());
 }
 
+// The lines of a CRT are made for the type chosen: on an export invoice both
+// freight shares go as exports, without VAT. A client who is not offered
+// that type would turn them into an e-Factura charging the national share
+// without its VAT: the client stays as it was. Lines that fit the client's
+// own type (an e-Ticket becoming an e-Factura) let the client change.
+TEST_P(FactTest, AClientChangedAfterTheLinesMayNotTurnThemIntoAnotherKindOfDocument)
+{
+    auto f = exportacion_nueva();
+    ASSERT_FALSE(HasFailure());
+    const QString exportacion = og->tiposDocDgi->doy_Nombre(QStringLiteral("121"));
+    f->condicion->setCurrentIndex(0);
+    f->transporte->setCurrentIndex(2);
+    f->modalidad->setCurrentIndex(0);
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    ASSERT_EQ(f->iva->text(), QStringLiteral("0.00"));
+    dialogos.clear();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Las lineas ingresadas son de un documento E-Factura Exportacion, que no "
+                                         "se emite a ACME URUGUAY SA. Elimine las lineas para cambiar el cliente.")});
+    EXPECT_EQ(f->cliente->currentText(), QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+    EXPECT_EQ(f->tipoCFE->currentText(), exportacion);
+    EXPECT_FALSE(f->panelExport->isHidden());
+    EXPECT_EQ(acepto(*f).first, QString()) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, cliente, total from TR000043")),
+              QStringList{QStringLiteral("121|DISTRIBUIDORA DEMO PAMPA S.R.L.|1850")});
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<TipoCFE>121</TipoCFE>")));
+
+    // An e-Ticket's lines go on an e-Factura as they are.
+    auto g = nueva();
+    elijo(g->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+    ASSERT_EQ(g->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QStringLiteral("101")));
+    linea(*g, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    dialogos.clear();
+    elijo(g->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList());
+    EXPECT_EQ(g->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QStringLiteral("111")));
+    EXPECT_EQ(g->total->text(), QStringLiteral("122.00"));
+}
+
 TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly)
 {
     // The client's own addenda are what a new invoice proposes.
