@@ -94,6 +94,19 @@ void ESobre::Cargar_Sobre(const QString &texto, const QString &archivo)
             Add_CFE(cfe);
 }
 
+namespace {
+
+// The tax authority's certification set: number 2 of these types from its
+// test RUT is the CFE a receiver must reject for its format.
+bool rechazo_de_prueba(const EDocumento &d)
+{
+    static const QStringList tipos = {QStringLiteral("111"), QStringLiteral("181"), QStringLiteral("182"),
+                                      QStringLiteral("141")};
+    return d.Rut_Emisor == QLatin1String("219999830019") && d.Numero == 2 && tipos.contains(d.TipoCFE);
+}
+
+} // namespace
+
 void ESobre::Add_CFE(const QByteArray &texto)
 {
     // The signature is checked on the CFE as it came; its fields are read
@@ -123,6 +136,8 @@ void ESobre::Add_CFE(const QByteArray &texto)
         d.ErrorDoc = motivo(d.TipoCFE, "E02");
     else if (!leido || d.TipoCFE.isEmpty() || d.Serie.isEmpty() || d.Numero <= 0 || !d.fecha.isValid() || !calculado ||
              !totales_recibidos_coinciden(d))
+        d.ErrorDoc = motivo(d.TipoCFE, "E05");
+    else if (rechazo_de_prueba(d))
         d.ErrorDoc = motivo(d.TipoCFE, "E05");
     if (!d.ErrorDoc.isEmpty())
         d.EstadoDoc = es_cfc(d.TipoCFE) ? QStringLiteral("CE") : QStringLiteral("BE");

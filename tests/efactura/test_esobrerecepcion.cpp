@@ -115,6 +115,17 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
     QString copiaAlterada = a;
     copiaAlterada.replace(QLatin1String("Importadora del Este"), QLatin1String("Importadora del Oeste"));
     const QString nosotros = QLatin1String(kNosotros);
+    // The tax authority's test RUT: its number 2 is rejected for an
+    // e-Factura, taken for a type the rule leaves out.
+    const auto de_prueba = [&](const QString &tipo, const QString &nro) {
+        QString cfe =
+            firmas::cfe_golden(QStringLiteral("111"))
+                .replace(QLatin1String("<Nro>1234</Nro>"), QStringLiteral("<Nro>%1</Nro>").arg(nro))
+                .replace(QLatin1String("<TipoCFE>111</TipoCFE>"), QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(tipo));
+        cfe.replace(QRegularExpression(QStringLiteral("<RUCEmisor>[0-9]+</RUCEmisor>")),
+                    QStringLiteral("<RUCEmisor>219999830019</RUCEmisor>"));
+        return firmador.SignXmlEFact(cfe);
+    };
 
     const struct {
         const char *nombre;
@@ -138,6 +149,14 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
         {"copia alterada antes que la buena", {copiaAlterada, a}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
         {"copia sin firma antes que la firmada", {sinFirma, a}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
         {"totales mal antes que el bueno", {sumaMal, a}, nosotros, 2, {}, "AS ", {"BE E05", "AE "}},
+        {"numero 2 del RUT de prueba",
+         {de_prueba(QStringLiteral("111"), QStringLiteral("2")), de_prueba(QStringLiteral("111"), QStringLiteral("3")),
+          de_prueba(QStringLiteral("101"), QStringLiteral("2"))},
+         nosotros,
+         3,
+         {},
+         "AS ",
+         {"BE E05", "AE ", "AE "}},
         {"no es un sobre entre empresas", {a}, nosotros, 1, QStringLiteral("EnvioCFE"), "BS S01", {}},
     };
     for (const auto &c : casos) {
