@@ -168,6 +168,7 @@ void factura::tomo_documento(const factura &otro)
     definicion_lineas_facturacion = otro.definicion_lineas_facturacion;
     proforma = otro.proforma;
     ultimoEnvio = otro.ultimoEnvio;
+    porCantidadGuardado_ = otro.porCantidadGuardado_;
 }
 
 Campos factura::campos(QString &nombre)
@@ -219,6 +220,7 @@ void factura::inicializar()
     Clear();
     referencias.Clear();
     proforma = false;
+    porCantidadGuardado_.reset();
 }
 
 void factura::alta_item(int item, int cod_concepto, const QString &concepto, double importe, bool biva, double rTasaIVA,
@@ -315,9 +317,43 @@ int indicador_en_cfe(const item_factura &l, const QString &tipo)
 
 } // namespace
 
+bool factura::importes_por_cantidad() const
+{
+    if (porCantidadGuardado_)
+        return *porCantidadGuardado_;
+    return v_.configuracion && v_.configuracion->cantidadPorImporte;
+}
+
+bool factura::importes_por_cantidad(int cod)
+{
+    factura guardada(*this);
+    return guardada.cargo1(cod) ? guardada.importes_por_cantidad() : importes_por_cantidad();
+}
+
+std::optional<bool> factura::lectura_guardada()
+{
+    // A withholding receipt's total is what it withheld, not its lines.
+    if (TipoCFE == QLatin1String("182"))
+        return std::nullopt;
+    bool distingue = false;
+    for (const item_factura &l : *this)
+        distingue = distingue || (l.Cantidad > 0 && l.Cantidad != 1 && l.importe != 0);
+    if (!distingue)
+        return std::nullopt;
+    const Dinero guardado = dinero(total).redondeado(2);
+    porCantidadGuardado_ = true;
+    const bool conPrecios = doy_total_enMemoria() == guardado;
+    porCantidadGuardado_ = false;
+    const bool conImportes = doy_total_enMemoria() == guardado;
+    porCantidadGuardado_.reset();
+    if (conPrecios == conImportes)
+        return std::nullopt;
+    return conPrecios;
+}
+
 Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo) const
 {
-    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
+    const bool porCantidad = importes_por_cantidad();
     const Dinero importe =
         cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe));
     // The line names the receipt it annuls in its rate column; its CFE
@@ -399,6 +435,7 @@ bool factura::cargo1(int cod)
     for (item_factura &l : *this)
         if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
             l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
+    porCantidadGuardado_ = lectura_guardada();
     crts.cargo(codigo);
     cargo_adenda(kLetra, codigo, adenda);
     cargo_referencias(codigo);

@@ -46,6 +46,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Configuracion;
 class DBConn;
@@ -202,6 +203,13 @@ public:
     // receipt. The type is the document's own, or the one the form has
     // chosen for it.
     Dinero importe_de_linea(const item_factura &l) const { return importe_de_linea(l, TipoCFE); }
+    // Whether the lines' amounts are unit prices: a stored document reads as
+    // it was stored, whatever the settings say since (cargo1 tells it by the
+    // total it was stored with); a new one, or one its lines cannot tell,
+    // as the settings' cantidadPorImporte says.
+    bool importes_por_cantidad() const;
+    // The same of the stored invoice of that key, left as it is in memory.
+    bool importes_por_cantidad(int cod);
     Dinero importe_de_linea(const item_factura &l, const QString &tipo) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines
@@ -624,6 +632,12 @@ private:
     // The credit notes' object; raises when it is not linked.
     ::credito &acreditadas();
     EDocumento &documento_nuevo();
+    // Of the document just loaded, the reading of its amounts (unit prices
+    // or amounts) whose total is the one it was stored with, when only one
+    // of them gives it; none when no line's quantity tells them apart, or
+    // neither reading gives it.
+    std::optional<bool> lectura_guardada();
 
     Vinculos v_;
+    std::optional<bool> porCantidadGuardado_;
 };

@@ -267,7 +267,9 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
     const Dinero cantidad = dinero(cons.FieldByName(QStringLiteral("cantidad")).AsFloat());
     Dinero base = dinero(cons.FieldByName(QStringLiteral("importe")).AsFloat());
     cons.Close();
-    if (v_.configuracion && v_.configuracion->cantidadPorImporte && cantidad > Dinero())
+    // The line as its invoice was stored: a setting changed since does not
+    // change what it charged.
+    if (cantidad > Dinero() && importes_por_cantidad(cod))
         base *= cantidad;
     // What the invoice added of the line: to 4 decimals, then to the cent.
     base = cfe::monto_linea(base);

@@ -49,7 +49,7 @@ QString factura::tipo_cfe() { return tipo_cfe_para(TipoCFE, v_.clientes, cliente
 
 void factura::lleno_lineas(EDocumento &d, const QString &tipoCfe)
 {
-    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
+    const bool porCantidad = importes_por_cantidad();
     d.Tasa_minima_iva = tasa_indicador(2).a_fijo(4);
     d.Tasa_basica_iva = tasa_indicador(3).a_fijo(4);
     int n = 0;

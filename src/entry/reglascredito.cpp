@@ -240,14 +240,15 @@ QString descripcion_descuento(const QString &numero, int linea)
            QString::number(linea) + u'.';
 }
 
-QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo, bool cantidadPorImporte)
+QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo)
 {
     f.inicializar();
     if (!f.cargo1(codigo))
         return QStringLiteral("No se pudo cargar factura.");
     const QString numero = QString::number(f.numero);
     // The whole amount of an invoice line: its amount times its quantity
-    // when amounts are unit prices.
+    // when the invoice's amounts are unit prices.
+    const bool cantidadPorImporte = f.importes_por_cantidad();
     const auto importe_de = [&](const item_factura &l) {
         const Dinero importe = dinero(l.importe);
         return cantidadPorImporte && l.Cantidad > 0 ? importe * dinero(l.Cantidad) : importe;

@@ -148,9 +148,9 @@ QString chequeo_repetida(const credito &c, const EntradaLineaCredito &e, const i
 // type (the shared invoice object loads it), each recorded among the
 // affected invoices, each at the rate it was invoiced at. The
 // message (nothing added) when the invoice cannot be loaded or one of its
-// lines was partly credited before; empty when added. cantidadPorImporte:
-// the invoice lines' amounts are unit prices.
-QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo, bool cantidadPorImporte);
+// lines was partly credited before; empty when added. Each line's amount
+// is read as the invoice was stored (factura::importes_por_cantidad).
+QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo);
 
 // The description of a credit line of one invoice line.
 QString descripcion_descuento(const QString &numero, int linea);

@@ -314,8 +314,7 @@ void Tdetalle::okClick()
 
 bool Tdetalle::altaFacturaItems(int codigo)
 {
-    const QString error =
-        alta_factura_items(*o_.facturas, *o_.creditos, afectadas_, codigo, o_.configuracion->cantidadPorImporte);
+    const QString error = alta_factura_items(*o_.facturas, *o_.creditos, afectadas_, codigo);
     if (error.isEmpty())
         return true;
     mensaje_error(error);

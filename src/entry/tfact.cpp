@@ -444,7 +444,7 @@ void Tfact::refresco_lineas()
     lista->setUpdatesEnabled(false);
     lista->clear();
     for (const QStringList &fila :
-         filas_lineas(*o_.facturas, *o_.indicadores, o_.configuracion->cantidadPorImporte, tipo_elegido())) {
+         filas_lineas(*o_.facturas, *o_.indicadores, o_.facturas->importes_por_cantidad(), tipo_elegido())) {
         auto *item = new QTreeWidgetItem(lista, fila);
         for (int c = 1; c <= 4; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

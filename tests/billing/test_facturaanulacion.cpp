@@ -672,20 +672,30 @@ TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
 
 TEST_P(AnulacionTest, WhatIsLeftOfALine)
 {
-    nueva(QStringLiteral("111"), clienteRut);
-    item_factura *l = linea(QStringLiteral("Flete"), 100);
-    l->Cantidad = 2;
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    const int k = f->codigo;
+    // Two units of 100, stored while amounts are unit prices and while they
+    // are not: each line reads as its invoice was stored, whatever the
+    // setting says afterwards.
+    QHash<bool, int> claves;
+    for (const bool porCantidad : {true, false}) {
+        configuracion->cantidadPorImporte = porCantidad;
+        nueva(QStringLiteral("111"), clienteRut);
+        item_factura *l = linea(QStringLiteral("Flete"), 100);
+        l->Cantidad = 2;
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        claves.insert(porCantidad, f->codigo);
+    }
+    const int k = claves.value(true);
     const struct {
         bool porCantidad;
         bool conIva;
         const char *saldo;
     } casos[] = {{true, true, "244.00"}, {true, false, "200.00"}, {false, true, "122.00"}, {false, false, "100.00"}};
-    for (const auto &c : casos) {
-        configuracion->cantidadPorImporte = c.porCantidad;
-        EXPECT_EQ(f->doy_saldoDeLinea(k, 1, c.conIva).texto(2), QLatin1String(c.saldo)) << c.porCantidad << c.conIva;
-    }
+    for (const auto &c : casos)
+        for (const bool ahora : {true, false}) {
+            configuracion->cantidadPorImporte = ahora;
+            EXPECT_EQ(f->doy_saldoDeLinea(claves.value(c.porCantidad), 1, c.conIva).texto(2), QLatin1String(c.saldo))
+                << c.porCantidad << c.conIva << ahora;
+        }
     EXPECT_EQ(f->doySaldoCantidadDeLinea(k, 1).texto(2), QStringLiteral("2.00"));
 
     // A credit note of 50 (61 with VAT) and one unit; an annulled one counts

@@ -795,6 +795,46 @@ TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
     EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 2);
 }
 
+// An invoice stored while line amounts were amounts, or while they were unit
+// prices, reads as it was stored once the setting is switched: its CFE sent
+// later and its print's subtotal are the 3 units it charged (the switch
+// made them 900 or 100).
+TEST_P(FacturaCfeTest, AStoredInvoiceReadsItsAmountsAsStoredAfterTheSettingChanges)
+{
+    const struct {
+        bool porCantidad;
+        double importe; // as the line stores it
+    } casos[] = {{false, 300}, {true, 100}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porCantidad ? "unit prices" : "amounts");
+        configuracion->cantidadPorImporte = c.porCantidad;
+        ambiente(0);
+        nueva(QStringLiteral("111"), clienteRut);
+        linea(QStringLiteral("Flete"), c.importe)->Cantidad = 3;
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo;
+        ASSERT_DOUBLE_EQ(f->total, 366);
+
+        configuracion->cantidadPorImporte = !c.porCantidad;
+        ambiente(1);
+        ASSERT_TRUE(f->cargo1(k));
+        ASSERT_EQ(f->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
+        const QString sobreXml = enviado();
+        for (const char *texto : {"<MontoItem>300.00</MontoItem>", "<MntPagar>366.00</MntPagar>"})
+            EXPECT_TRUE(sobreXml.contains(QLatin1String(texto))) << texto << "\n" << sobreXml.toStdString();
+        EXPECT_EQ(f->subtotal().texto(2), QStringLiteral("300.00"));
+        EXPECT_EQ(f->doy_total_enMemoria().texto(2), QStringLiteral("366.00"));
+        EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043 where codigo = %1").arg(k)),
+                  QStringList{QStringLiteral("366|366")});
+
+        // A new invoice takes the setting as it is now.
+        nueva(QStringLiteral("111"), clienteRut);
+        linea(QStringLiteral("Flete"), 100)->Cantidad = 3;
+        EXPECT_EQ(f->subtotal().texto(2), QLatin1String(c.porCantidad ? "100.00" : "300.00"));
+    }
+    configuracion->cantidadPorImporte = false;
+}
+
 // A series read back padded to its column (as a CHAR column of an older
 // table keeps it) is still the series the number was claimed in: the
 // invoice loaded is sent with it, and its PDF is the one of that series.

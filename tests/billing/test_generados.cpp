@@ -438,7 +438,7 @@ protected:
             const bool entera = moneda_al_aire(g, 50);
             if (entera) {
                 creditoFacturas afectadas;
-                const QString no = alta_factura_items(*f, *n, afectadas, codigo, configuracion->cantidadPorImporte);
+                const QString no = alta_factura_items(*f, *n, afectadas, codigo);
                 ASSERT_TRUE(no.isEmpty()) << no.toStdString();
             } else {
                 ASSERT_TRUE(f->cargo1(codigo));

@@ -548,6 +548,33 @@ TEST_P(CredTest, AWholeInvoiceKeepsItsLinesUnitPrices)
     og->configuracion->cantidadPorImporte = false;
 }
 
+// An invoice stored before the amounts-are-unit-prices setting was switched
+// is credited whole for what it charged: 3 units of 100 each way (the
+// switch made the note take back 900, or 100, of an invoice of 300).
+TEST_P(CredTest, AWholeInvoiceStoredBeforeTheSettingWasSwitchedIsCreditedForWhatItCharged)
+{
+    const struct {
+        bool porCantidad;
+        double importe; // as the invoice line stores it
+    } casos[] = {{false, 300}, {true, 100}};
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porCantidad ? "unit prices" : "amounts");
+        og->configuracion->cantidadPorImporte = c.porCantidad;
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{c.importe, 3}});
+        og->configuracion->cantidadPorImporte = !c.porCantidad;
+        auto nota = nueva_en_pesos();
+        tomo_factura_entera(*nota, factura);
+        ASSERT_EQ(nota->documento().items.Count(), 1) << cuadros();
+        const item_credito *l = nota->documento().items.get_item(0);
+        EXPECT_EQ(Dinero::de_double(l->importe).texto(2), QStringLiteral("300.00"));
+        EXPECT_EQ(Dinero::de_double(l->precioUnitario).texto(2), QStringLiteral("100.00"));
+        EXPECT_EQ(::filas(nota->lineas).at(0).section(u'|', 4), QStringLiteral("3.00|22.00|100.00|300.00"));
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // The line list shows the unit price the line's amount comes from, with the
 // decimals it has: 20000 kilos at 0.085 showed "0.08" beside 1700.00.
 TEST_P(CredTest, TheLineListShowsTheUnitPriceOfItsAmount)

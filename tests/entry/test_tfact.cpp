@@ -1259,6 +1259,40 @@ TEST_P(FactTest, AnExportInvoiceKeepsItsSaleConditionWhenTheConditionHasLapsed)
               QStringList{condicion});
 }
 
+// An invoice stored while line amounts were amounts, opened again once the
+// setting makes them unit prices, shows and keeps what it charged: 3 units
+// for 300 (the form showed 900 and its save stored 1098, VAT included, as
+// its total and its movement).
+TEST_P(FactTest, AnInvoiceStoredBeforeTheSettingChangedShowsAndKeepsItsAmounts)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        d.concepto->setText(QStringLiteral("FLETE"));
+        d.importe->setText(QStringLiteral("300"));
+        d.cantidad->setText(QStringLiteral("3"));
+        d.cboIva->setCurrentIndex(d.cboIva->findData(3));
+        d.ok->click();
+    });
+    f->Agregar1Click();
+    ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+    const int codigo = og->facturas->codigo;
+    const QString guardada = QStringLiteral("select f.total, f.saldo, m.importe from TR000043 f, TR000045 m "
+                                            "where f.codigo = %1 and m.documento = f.codigo")
+                                 .arg(codigo);
+    ASSERT_EQ(filas(guardada), QStringList{"366|366|366"});
+
+    og->configuracion->cantidadPorImporte = true;
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->lista->topLevelItem(0)->text(4).trimmed(), QStringLiteral("300.00"));
+    EXPECT_EQ(m->subtotal->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(m->total->text(), QStringLiteral("366.00"));
+    EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
+    EXPECT_EQ(filas(guardada), QStringList{"366|366|366"});
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // The type box is locked while the document has lines: another client
 // chosen then keeps the type chosen when that client is offered it, and the
 // export invoice goes out as such, not as the first type of the list.
