@@ -467,7 +467,7 @@ void Tfact::Agregar1Click()
             return;
         linea_de_resguardo(d, *f.add());
     } else {
-        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
+        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this, f.importes_por_cantidad());
         d.cant_oblig = tipo == kExportacion;
         d.setWindowTitle(QStringLiteral("Nueva linea"));
         if (orv::dialogs().exec(d) != QDialog::Accepted)
@@ -499,7 +499,7 @@ void Tfact::Modificar1Click()
             return;
         linea_de_resguardo(d, *l);
     } else {
-        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
+        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this, f.importes_por_cantidad());
         d.Item = l;
         d.fecha = fecha->fecha();
         d.cant_oblig = tipo_elegido() == kExportacion;

@@ -19,15 +19,16 @@
 #include <QVBoxLayout>
 
 TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicadores, const Configuracion &configuracion,
-                                   QWidget *parent)
-    : QDialog(parent), gastos_(g), indicadores_(indicadores), configuracion_(configuracion)
+                                   QWidget *parent, std::optional<bool> preciosUnitarios)
+    : QDialog(parent), gastos_(g), indicadores_(indicadores), configuracion_(configuracion),
+      preciosUnitarios_(preciosUnitarios.value_or(configuracion.cantidadPorImporte))
 {
     kit::preparo(this, "frmFacturaLinea", QStringLiteral("Factura linea"));
     conceptos = kit::control<QComboBox>(this, "conceptos");
     concepto = edit_mayusculas(this, "concepto");
     // Where line amounts are unit prices, a price per kilo or cubic metre
     // takes the decimals of the CFE's unit price.
-    importe = new kit::EditImporte(this, configuracion_.cantidadPorImporte ? kDecimalesPrecio : 2);
+    importe = new kit::EditImporte(this, preciosUnitarios_ ? kDecimalesPrecio : 2);
     importe->setObjectName(QStringLiteral("importe"));
     kit::una_sola_linea(importe);
     cantidad = kit::control<kit::EditImporte>(this, "cantidad");
@@ -91,7 +92,7 @@ void TfrmFacturaLinea::cargo_form()
     muestro_guardado(concepto, Item->concepto);
     // A line's amount in cents; a unit price with its decimals.
     const Dinero valor = Dinero::de_double(Item->importe);
-    importe->setImporte(configuracion_.cantidadPorImporte ? texto_precio(valor) : valor.texto(2));
+    importe->setImporte(preciosUnitarios_ ? texto_precio(valor) : valor.texto(2));
     cantidad->setImporte(Dinero::de_double(Item->Cantidad).texto(2));
     unidad->setText(Item->Unidad);
     // An indicator the office no longer offers (switched off since the line

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class Configuracion;
 class EIndicadores_facturacion;
@@ -24,8 +25,10 @@ class EditImporte;
 class TfrmFacturaLinea : public QDialog {
     Q_OBJECT
 public:
+    // preciosUnitarios: whether the document's line amounts are unit prices
+    // (factura::importes_por_cantidad); none, as the settings say.
     TfrmFacturaLinea(gastos &conceptos, EIndicadores_facturacion &indicadores, const Configuracion &configuracion,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, std::optional<bool> preciosUnitarios = std::nullopt);
 
     // The controls from Item.
     void cargo_form();
@@ -52,4 +55,5 @@ private:
     gastos &gastos_;
     EIndicadores_facturacion &indicadores_;
     const Configuracion &configuracion_;
+    bool preciosUnitarios_;
 };

@@ -1293,6 +1293,44 @@ TEST_P(FactTest, AnInvoiceStoredBeforeTheSettingChangedShowsAndKeepsItsAmounts)
     og->configuracion->cantidadPorImporte = false;
 }
 
+// A proforma stored while line amounts were unit prices keeps the decimals
+// of its prices when a line is opened and accepted after the setting was
+// switched off: 20000 kilos at 0.085 stay 1700.00 (the line dialog showed
+// the price to the cent, and its OK made them 1600.00).
+TEST_P(FactTest, AProformaLineOpenedAfterTheSettingChangedKeepsItsUnitPrice)
+{
+    og->configuracion->cantidadPorImporte = true;
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        d.concepto->setText(QStringLiteral("FLETE"));
+        d.importe->setText(QStringLiteral("0.085"));
+        d.cantidad->setText(QStringLiteral("20000"));
+        d.cboIva->setCurrentIndex(d.cboIva->findData(3));
+        d.ok->click();
+    });
+    f->Agregar1Click();
+    f->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+    const int codigo = og->facturas->codigo;
+
+    og->configuracion->cantidadPorImporte = false;
+    auto m = abierta(codigo);
+    m->lista->setCurrentItem(m->lista->topLevelItem(0));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        EXPECT_EQ(d.importe->text(), QStringLiteral("0.085"));
+        d.ok->click();
+    });
+    m->Modificar1->trigger();
+    EXPECT_EQ(m->subtotal->text(), QStringLiteral("1700.00"));
+    ASSERT_EQ(acepto(*m).first, QString()) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select importe, total from TR000044 l, TR000043 f "
+                                   "where l.numero = f.codigo and f.codigo = %1")
+                        .arg(codigo)),
+              QStringList{"0.085|2074"});
+}
+
 // The type box is locked while the document has lines: another client
 // chosen then keeps the type chosen when that client is offered it, and the
 // export invoice goes out as such, not as the first type of the list.
