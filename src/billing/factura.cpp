@@ -326,6 +326,9 @@ bool factura::importes_por_cantidad() const
 
 bool factura::importes_por_cantidad(int cod)
 {
+    // The invoice in memory, when its loading told how it was stored.
+    if (cod > 0 && cod == codigo && porCantidadGuardado_)
+        return *porCantidadGuardado_;
     factura guardada(*this);
     return guardada.cargo1(cod) ? guardada.importes_por_cantidad() : importes_por_cantidad();
 }
