@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace orv::fr3 {
 
@@ -412,17 +413,34 @@ private:
         if (!cifra.match(sola).hasMatch())
             return;
         t = sola;
+        // The sizes are the template's and each a step smaller, down to the
+        // first of 1 or less, which is taken as it is. The first that fits
+        // is found by halving: every size measured loads a font of its own,
+        // and a large one measured a step at a time held the report for
+        // seconds at each figure.
         QFont f = o.fuente;
         const bool enPixeles = f.pixelSize() > 0;
-        for (double tam = enPixeles ? f.pixelSize() : f.pointSizeF(); tam > 1;) {
-            if (QFontMetricsF(f).horizontalAdvance(t) <= ancho)
-                break;
-            tam -= enPixeles ? 1 : 0.5;
+        const double inicial = enPixeles ? f.pixelSize() : f.pointSizeF();
+        const double paso = enPixeles ? 1 : 0.5;
+        const int ultimo = inicial > 1 ? int(std::ceil((inicial - 1) / paso)) : 0;
+        const auto tomo = [&](int k) {
             if (enPixeles)
-                f.setPixelSize(int(tam));
+                f.setPixelSize(int(inicial - k * paso));
             else
-                f.setPointSizeF(tam);
+                f.setPointSizeF(inicial - k * paso);
+        };
+        int noCabe = -1, cabe = ultimo;
+        while (cabe - noCabe > 1) {
+            const int k = noCabe + (cabe - noCabe) / 2;
+            tomo(k);
+            if (QFontMetricsF(f).horizontalAdvance(t) <= ancho)
+                cabe = k;
+            else
+                noCabe = k;
         }
+        if (cabe == 0)
+            return;
+        tomo(cabe);
         o.fuente = f;
     }
 

@@ -11,6 +11,7 @@
 #include "impresorasprueba.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QFile>
@@ -491,6 +492,41 @@ TEST(Fr3Motor, AFigureThatFitsItsBoxKeepsItsSizeUpToTheBoxsEdge)
             EXPECT_EQ(e.lineas, QStringList{QStringLiteral("1,234,567.89")});
         }
     }
+}
+
+// A figure in a large font is made smaller in a moment: the template's
+// figures of a thousand pixels in boxes a few figures wide are each drawn
+// whole in the largest size that fits, without measuring every size on the
+// way down (each one loads a font of its own, and the report stood still
+// for seconds at every figure).
+TEST(Fr3Motor, ALargeFigureIsMadeSmallerInAMoment)
+{
+    const QString figura = QStringLiteral("1,234.50");
+    const QString memo = QStringLiteral("<TfrxMemoView Name=\"M\" Left=\"0\" Top=\"0\" Width=\"44\" "
+                                        "Height=\"18\" Font.Name=\"Arial\" Font.Height=\"-1000\" "
+                                        "WordWrap=\"False\" Text=\"%1\"/>")
+                             .arg(figura);
+    Fr3Plantilla p;
+    p.cargo(plantilla_fr3(QStringLiteral("PaperHeight=\"5000\""),
+                          QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\" RowCount=\"40\">") +
+                              memo.repeated(5) + QStringLiteral("</TfrxMasterData>")));
+    Fr3Motor motor;
+    Fr3Preparado hecho;
+    QElapsedTimer reloj;
+    reloj.start();
+    motor.preparo(p, hecho);
+    EXPECT_LT(reloj.elapsed(), 5000);
+    size_t figuras = 0;
+    for (const PaginaPreparada &pagina : hecho.paginas)
+        for (const Elemento &e : pagina.elementos) {
+            ++figuras;
+            const double ancho = e.rect.width() - 2 * e.obj.gapX;
+            QFont mayor = e.obj.fuente;
+            mayor.setPixelSize(mayor.pixelSize() + 1);
+            EXPECT_LE(QFontMetricsF(e.obj.fuente).horizontalAdvance(figura), ancho);
+            EXPECT_GT(QFontMetricsF(mayor).horizontalAdvance(figura), ancho);
+        }
+    EXPECT_EQ(figuras, 200u);
 }
 
 TEST(TReporteFr3, ALongAddendaInTheTotalsGoesOnOverTheNextPages)
