@@ -74,13 +74,18 @@ Campos LineaResguardo::campos(int &codigo_, int &orden)
              {"FacturaFecha", FacturaFecha}}};
 }
 
-Dinero LineasResguardo::total() const
+Dinero LineaResguardo::importe_retenido() const
 {
     // A line that annuls another receipt gives back what that one withheld:
     // it subtracts, as the CFE's total withheld counts it.
+    return indFact == kIndicadorAnulacion ? -dinero(importe) : dinero(importe);
+}
+
+Dinero LineasResguardo::total() const
+{
     Dinero t;
     for (const LineaResguardo &l : *this)
-        t += l.indFact == kIndicadorAnulacion ? -dinero(l.importe) : dinero(l.importe);
+        t += l.importe_retenido();
     return t;
 }
 

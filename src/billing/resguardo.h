@@ -82,13 +82,17 @@ public:
     // writer would refuse the CFE of a receipt already numbered.
     bool seEnviaReferenciaDeFacturaADgi(const QString &numero, const QString &serie) const;
 
+    // The amount as the receipt's total withheld counts it: negative for a
+    // line that annuls another receipt, which gives back what that withheld.
+    Dinero importe_retenido() const;
+
     Campos campos(int &codigo, int &orden);
 };
 
 class LineasResguardo : public EColeccion<LineaResguardo> {
 public:
-    // What the receipt withholds: the amounts of its lines, those that annul
-    // another receipt subtracted (the CFE's total withheld).
+    // What the receipt withholds: its lines' importe_retenido (the CFE's
+    // total withheld).
     Dinero total() const;
 };
 

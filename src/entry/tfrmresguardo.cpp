@@ -392,8 +392,10 @@ void TfrmResguardo::refresco_lista()
             t << QStringLiteral("FACTURA") << l.FacturaSerie << l.FacturaNro;
         else
             t << QStringLiteral("---") << QStringLiteral("---") << QStringLiteral("---");
+        // A line that annuls another receipt shows what it takes off, as the
+        // total under the list counts it.
         t << FormatFloat(QStringLiteral("#,##0.00"), l.imponible) << FormatFloat(QStringLiteral("##0.00"), l.tasa)
-          << FormatFloat(QStringLiteral("#,##0.00"), l.importe);
+          << FormatFloat(QStringLiteral("#,##0.00"), l.importe_retenido().a_double());
         auto *fila = new QTreeWidgetItem(lista, t);
         for (int i : {1, 2})
             fila->setTextAlignment(i, Qt::AlignCenter);

@@ -1326,6 +1326,39 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     EXPECT_EQ(g.total->text(), QStringLiteral("50.00"));
 }
 
+// A line that annuls an earlier receipt gives back what that one withheld:
+// the receipt's CFE and stored total take it off, and so does its line list,
+// new or opened again, so its rows add up to the total shown under them.
+TEST_P(ResguardoFormTest, ALineThatAnnulsAnotherReceiptShowsNegativeAndComesOffTheTotal)
+{
+    ambiente(0);
+    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+    dialogos->answerForm<TfrmLineaResguardo>([](TfrmLineaResguardo &d) {
+        d.codigo->setText(QStringLiteral("1234-567"));
+        d.imponible->setText(QStringLiteral("400"));
+        d.tasa->setText(QStringLiteral("5"));
+        d.Anulacion->setChecked(true);
+        d.SerieResg->setText(QStringLiteral("A"));
+        d.NroResg->setText(QStringLiteral("12"));
+        d.Aceptar->click();
+    });
+    f->Agregar->trigger();
+    const QStringList esperadas{QStringLiteral("1234-567|---|---|---|1,000.00|5.00|50.00"),
+                                QStringLiteral("1234-567|ANULA RESGUARDO|A|12|400.00|5.00|-20.00")};
+    EXPECT_EQ(::filas(f->lista), esperadas) << cuadros();
+    EXPECT_EQ(f->total->text(), QStringLiteral("30.00"));
+
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f->btnAceptar->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const int k = r->Codigo;
+    EXPECT_EQ(filas(QStringLiteral("select Total from resg0001 where codigo = %1").arg(k)), QStringList{"30"});
+    const auto g = abierto(k);
+    EXPECT_EQ(::filas(g->lista), esperadas);
+    EXPECT_EQ(g->total->text(), QStringLiteral("30.00"));
+}
+
 // A saved receipt of a client taken out of billing (no longer offered by the
 // form) opens showing its own client.
 TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
