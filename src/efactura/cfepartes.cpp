@@ -22,8 +22,9 @@ namespace {
 // document numbers are escaped but never cut.
 constexpr int kCodigo = 0, kNombreMdte = 150, kGlosa = 100, kRazonRef = 90;
 
-// The addenda's cleaning, its line breaks and tabs kept as blanks between
-// the words, then whatever XML cannot carry dropped; nothing more is escaped.
+// The addenda's cleaning, its line breaks, tabs and other controls kept as
+// blanks between the words, then whatever XML cannot carry dropped; nothing
+// more is escaped.
 QString limpio_adenda(const QString &texto)
 {
     QString res;

@@ -32,7 +32,9 @@ bool algo_que_escapar(const QString &texto)
     return false;
 }
 
-bool es_salto(QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; }
+// A line break, a tab or any other control character (a word processor's
+// manual line break or page break pasted with the text) parts two words.
+bool es_salto(QChar c) { return c.unicode() < 0x20; }
 
 QString solo_caracteres_xml(const QString &original)
 {
@@ -105,8 +107,10 @@ QString quito_saltos(const QString &texto)
     return res;
 }
 
-// A line break or a tab stands between words ("20 PALLETS" on one line of a
-// goods description, "REPUESTOS" on the next): dropped, it would join them.
+// A line break, a tab or another control character stands between words
+// ("20 PALLETS" on one line of a goods description, "REPUESTOS" on the
+// next): dropped, it would join them, where the stored text and the PDF
+// keep them apart.
 QString saltos_a_blancos(const QString &texto)
 {
     if (!std::any_of(texto.cbegin(), texto.cend(), es_salto))

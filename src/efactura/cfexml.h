@@ -38,7 +38,8 @@ inline QString junto_lineas(const QStringList &lineas)
 // Every tab, carriage return and line feed removed.
 QString quito_saltos(const QString &texto);
 
-// Each run of tabs, carriage returns and line feeds one blank.
+// Each run of control characters (tabs, carriage returns, line feeds and the
+// rest below a blank) one blank.
 QString saltos_a_blancos(const QString &texto);
 
 } // namespace cfe

@@ -521,6 +521,27 @@ TEST_P(FacturaDocTest, LoadGivesBackReferencesRatesAndAddendaWrappedLineByLine)
     EXPECT_TRUE(f->referencias.vacia());
 }
 
+// An addendum pasted from a word processor brings its manual line break as
+// a vertical tab and its page break as a form feed, and other programs may
+// leave a NUL or an escape: each parts two words, in the addendum stored and
+// printed and in the CFE posted when the invoice is saved.
+TEST_P(FacturaDocTest, AnAddendumPastedWithControlCharactersPostsItsWordsApartAsStored)
+{
+    factura_de_crts();
+    f->adenda.clear();
+    f->adenda << QStringLiteral("Gracias\vpor\fsu\x1Bpreferencia")
+              << QStringLiteral("Pago") + QChar(0) + QStringLiteral("BROU");
+    ASSERT_TRUE(f->salvo()) << cuadros();
+
+    EXPECT_EQ(filas("select texto from TR000065 order by orden"),
+              (QStringList{"Gracias por su preferencia", "Pago BROU"}));
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    const QString sobre = ws->last(Route::EDoc).envelope;
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<Adenda><Texto>Gracias por su preferencia</Texto>"
+                                              "<Texto>Pago BROU</Texto></Adenda>")))
+        << sobre.toStdString();
+}
+
 TEST_P(FacturaDocTest, ADebitNoteNamesTheSameNumberOfTwoSeriesAsTwoReferences)
 {
     nueva(QStringLiteral("113"), clienteRut);

@@ -187,9 +187,12 @@ TEST(CfeXml, ValuesAreCutThenEscapedOnce)
         {"&amp;", 0, "&amp;amp;"}, // already an entity: still escaped once, as data
         {"abc&def", 4, "abc&amp;"},
         {"ab &", 3, "ab"}, // cut, then trimmed
-        // A line break or a tab keeps the words apart; other controls go.
+        // A line break, a tab or any other control (a word processor's manual
+        // line break or page break pasted with the text) keeps the words
+        // apart, as the document's PDF shows them; at the ends it goes.
         {"  x\ty\r\nz\x01\x02  ", 0, "x y z"},
         {"20 PALLETS\r\n\r\nREPUESTOS\t\tVARIOS", 0, "20 PALLETS REPUESTOS VARIOS"},
+        {"ACME\vSUCURSAL\fCENTRO\x1BNORTE", 0, "ACME SUCURSAL CENTRO NORTE"},
         {"abc\r\ndef", 4, "abc"},
         {"12345", 3, "123"},
     };
