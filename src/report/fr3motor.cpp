@@ -63,6 +63,13 @@ QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bo
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A tab (a CRT's goods text keeps them) or another control character
+    // has no glyph: drawn, it would push the rest of its line out of the box.
+    // It prints as the blank the CFE carries in its place. (The page-number
+    // marks stay; the data packets carry no such character.)
+    for (QChar &c : t)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QChar(1))
+            c = QLatin1Char(' ');
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     if (t.isEmpty())
