@@ -16,10 +16,19 @@ bool cabe_en_xml(char16_t c)
     return true;
 }
 
+// A line break, a tab or any other control character (a word processor's
+// manual line break or page break pasted with the text), and the line and
+// paragraph separators of other programs, part two words.
+bool es_salto(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 bool todo_cabe(const QString &texto)
 {
     for (QChar c : texto)
-        if (c.isSurrogate() || !cabe_en_xml(c.unicode()))
+        if (c.isSurrogate() || !cabe_en_xml(c.unicode()) || es_salto(c))
             return false;
     return true;
 }
@@ -31,10 +40,6 @@ bool algo_que_escapar(const QString &texto)
             return true;
     return false;
 }
-
-// A line break, a tab or any other control character (a word processor's
-// manual line break or page break pasted with the text) parts two words.
-bool es_salto(QChar c) { return c.unicode() < 0x20; }
 
 QString solo_caracteres_xml(const QString &original)
 {

@@ -39,7 +39,7 @@ inline QString junto_lineas(const QStringList &lineas)
 QString quito_saltos(const QString &texto);
 
 // Each run of control characters (tabs, carriage returns, line feeds and the
-// rest below a blank) one blank.
+// rest below a blank) and line or paragraph separators one blank.
 QString saltos_a_blancos(const QString &texto);
 
 } // namespace cfe

@@ -64,12 +64,15 @@ QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bo
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A tab (a CRT's goods text keeps them) or another control character
-    // has no glyph: drawn, it would push the rest of its line out of the box.
-    // It prints as the blank the CFE carries in its place. (The page-number
-    // marks stay; the data packets carry no such character.)
-    for (QChar &c : t)
-        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QChar(1))
+    // has no glyph: drawn, it would push the rest of its line out of the box,
+    // and a line or paragraph separator of another program would glue two
+    // words. Each prints as the blank the CFE carries in its place. (The
+    // page-number marks stay; the data packets carry no such character.)
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != 1) || u == 0x85 || u == 0x2028 || u == 0x2029)
             c = QLatin1Char(' ');
+    }
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     if (t.isEmpty())

@@ -268,18 +268,29 @@ TEST_P(ArmoPdfTest, ASplitLineKeepsACharacterOfTwoUnitsWhole)
 }
 
 // A goods text from a CRT keeps its tabs, and a text pasted from a word
-// processor may bring a vertical tab or a form feed: each prints as the
-// blank its CFE carries, and no word after it is lost from the page.
+// processor or a web page may bring a vertical tab, a form feed or a line or
+// paragraph separator: each prints as the blank its CFE carries, and no word
+// after it is lost from the page or glued to the one before.
 TEST_P(ArmoPdfTest, ALineTextWithTabsAndOtherControlsPrintsEveryWordAsItsCfeCarriesIt)
 {
-    documento->Lineas.get_item(0)->nombre_del_producto = QStringLiteral("REPUESTOS\tVARIOS\vCAJAS\fCARTON\t55");
-    documento->Lineas.get_item(0)->descripcion_adicional.clear();
-    const QString cfe = documento->Xml_EFactura(nullptr, false, false, false);
-    ASSERT_TRUE(cfe.contains(QStringLiteral("<NomItem>REPUESTOS VARIOS CAJAS CARTON 55</NomItem>")))
-        << cfe.toStdString();
-    ASSERT_TRUE(armo());
-    const QString texto = paginas_pdf(destino).join(u'\n');
-    EXPECT_TRUE(texto.contains(QStringLiteral("REPUESTOS VARIOS CAJAS CARTON 55"))) << texto.toStdString();
+    const struct {
+        const char *caso;
+        QString texto;
+    } casos[] = {
+        {"tabs and other controls", QStringLiteral("REPUESTOS\tVARIOS\vCAJAS\fCARTON\t55")},
+        {"line and paragraph separators", QStringLiteral("REPUESTOS\u2028VARIOS\u2029CAJAS\u0085CARTON 55")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        documento->Lineas.get_item(0)->nombre_del_producto = c.texto;
+        documento->Lineas.get_item(0)->descripcion_adicional.clear();
+        const QString cfe = documento->Xml_EFactura(nullptr, false, false, false);
+        EXPECT_TRUE(cfe.contains(QStringLiteral("<NomItem>REPUESTOS VARIOS CAJAS CARTON 55</NomItem>")))
+            << cfe.toStdString();
+        ASSERT_TRUE(armo());
+        const QString texto = paginas_pdf(destino).join(u'\n');
+        EXPECT_TRUE(texto.contains(QStringLiteral("REPUESTOS VARIOS CAJAS CARTON 55"))) << texto.toStdString();
+    }
 }
 
 // A receiver known by a foreign document (a CUIT, a passport, a DNI) is
