@@ -455,11 +455,11 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
 
 void bloqueo_facturas(TImpQuery &q, QList<int> codigos)
 {
-    std::sort(codigos.begin(), codigos.end());
-    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    QList<qint64> claves;
     for (const int c : std::as_const(codigos))
         if (c != 0)
-            sql::bloqueo_fila(q, tablasdoc::facturas(), QStringLiteral("codigo"), c);
+            claves << c;
+    sql::bloqueo_filas(q, tablasdoc::facturas(), QStringLiteral("codigo"), claves);
 }
 
 QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int documento, const QMap<int, Dinero> &toma,

@@ -2,6 +2,7 @@
 #include "data/sentencias.h"
 
 #include "common/utilidades.h"
+#include "data/sqlformas.h"
 
 #include <algorithm>
 
@@ -55,6 +56,30 @@ void bloqueo_fila(TImpQuery &q, const QString &tabla, const QString &columnaClav
 {
     ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set ") + columnaClave + u'=' + columnaClave,
                 QStringLiteral("where ") + columnaClave + u'=' + num(clave)});
+}
+
+void bloqueo_filas(TImpQuery &q, const QString &tabla, const QString &columnaClave, QList<qint64> claves)
+{
+    // Keys listed in one statement at most.
+    constexpr qsizetype kClavesPorSentencia = 500;
+    std::sort(claves.begin(), claves.end());
+    claves.erase(std::unique(claves.begin(), claves.end()), claves.end());
+    for (qsizetype desde = 0; desde < claves.size(); desde += kClavesPorSentencia) {
+        QStringList lista;
+        for (qsizetype i = desde; i < claves.size() && i < desde + kClavesPorSentencia; ++i)
+            lista << num(claves.at(i));
+        const dialecto::BloqueoDeFilas b = dialecto::bloqueo_de_filas(q.motor, tabla, columnaClave, lista.join(u','));
+        if (b.sentencia.isEmpty()) {
+            for (qsizetype i = desde; i < claves.size() && i < desde + kClavesPorSentencia; ++i)
+                bloqueo_fila(q, tabla, columnaClave, claves.at(i));
+        } else if (b.consulta) {
+            for (abro(q, {b.sentencia}); !q.Eof(); q.Next()) {
+            }
+            q.Close();
+        } else {
+            ejecuto(q, {b.sentencia});
+        }
+    }
 }
 
 QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto)

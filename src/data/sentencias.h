@@ -40,6 +40,10 @@ bool hay_fila(TImpQuery &q, const QStringList &lineas);
 // (SQLite holds the whole database from the transaction's start). No row of
 // that key locks nothing.
 void bloqueo_fila(TImpQuery &q, const QString &tabla, const QString &columnaClave, qint64 clave);
+// The rows of those keys locked in key order, as bloqueo_fila would lock
+// them one after the other, in a statement per few hundred keys where the
+// engine has a form for it. Repeated keys count once.
+void bloqueo_filas(TImpQuery &q, const QString &tabla, const QString &columnaClave, QList<qint64> claves);
 
 // The first column of the first row, or the default when no row came back;
 // the query is closed again. NULL reads as empty text or 0.

@@ -42,4 +42,19 @@ QString agrando_columna(Motor motor, const QString &tabla, const QString &column
     }
 }
 
+BloqueoDeFilas bloqueo_de_filas(Motor motor, const QString &tabla, const QString &columna, const QString &claves)
+{
+    switch (motor) {
+    case Motor::Postgresql:
+        // The rows are locked as the sorted rows come out, so in key order.
+        return {QStringLiteral("select %2 from %1 where %2 in (%3) order by %2 for update").arg(tabla, columna, claves),
+                true};
+    case Motor::Sqlite:
+        // The transaction holds the whole database: the order is moot.
+        return {QStringLiteral("update %1 set %2=%2 where %2 in (%3)").arg(tabla, columna, claves), false};
+    default:
+        return {};
+    }
+}
+
 } // namespace dialecto

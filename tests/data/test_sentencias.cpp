@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace sql;
@@ -126,6 +127,78 @@ TEST_P(SentenciasTest, ALockedRowKeepsItsValuesAndWaitsForTheTransaction)
     otro.join();
     EXPECT_TRUE(fila);
     EXPECT_EQ(filas_sql(db(), todas, "~"), QStringList({"1|otro|1.5", "2|dos|~"}));
+}
+
+// Rows locked together keep their values, repeated and missing keys
+// included, and on a server are taken in key order whatever order the
+// table holds them in: while another transaction holds the lowest key,
+// the lock waits there and every higher row stays free for others.
+TEST_P(SentenciasTest, RowsLockedTogetherKeepTheirValuesAndAreTakenInKeyOrder)
+{
+    // More keys than one statement lists, the lowest stored after all the
+    // others.
+    constexpr int kFilas = 1200;
+    QStringList valores;
+    for (int c = kFilas + 2; c > 2; --c)
+        valores << QStringLiteral("(%1, 'n%1', %1)").arg(c);
+    exec(db(), QStringLiteral("delete from t where codigo=1"));
+    exec(db(), QStringLiteral("insert into t values ") + valores.join(u','));
+    exec(db(), QStringLiteral("insert into t values (1, 'uno', 1.5)"));
+    QList<qint64> claves{kFilas + 2, 1, 9999, 2, 1};
+    for (int c = 3; c <= kFilas + 1; ++c)
+        claves << c;
+    const QString todas = QStringLiteral("select codigo, nombre, valor from t order by codigo");
+    const QStringList antes = filas_sql(db(), todas, "~");
+    {
+        Transaccion t(db());
+        TImpQuery q(db());
+        bloqueo_filas(q, QStringLiteral("t"), QStringLiteral("codigo"), claves);
+        EXPECT_EQ(filas_sql(db(), todas, "~"), antes);
+        t.confirmo();
+    }
+    EXPECT_EQ(filas_sql(db(), todas, "~"), antes);
+    if (engine() != QLatin1String("POSTGRESQL"))
+        return;
+
+    Transaccion t(db());
+    TImpQuery q(db());
+    bloqueo_fila(q, QStringLiteral("t"), QStringLiteral("codigo"), 1);
+    std::atomic<bool> tomadas{false};
+    std::atomic<bool> libre{false};
+    const auto en_otra_conexion = [this](const std::function<void(TImpQuery &)> &trabajo) {
+        return std::thread([this, trabajo] {
+            std::unique_ptr<DBConn> c = openSecond();
+            if (!c) {
+                ADD_FAILURE() << "no second connection";
+                return;
+            }
+            try {
+                Transaccion t2(c.get());
+                TImpQuery q2(c.get());
+                trabajo(q2);
+                t2.confirmo();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    };
+    std::thread bloquea = en_otra_conexion([&](TImpQuery &q2) {
+        bloqueo_filas(q2, QStringLiteral("t"), QStringLiteral("codigo"), claves);
+        tomadas = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::thread escribe = en_otra_conexion([&](TImpQuery &q3) {
+        ejecuto(q3, {"update t set nombre='libre'", "where codigo=2"});
+        libre = true;
+    });
+    for (int i = 0; i < 100 && !libre; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(libre);
+    EXPECT_FALSE(tomadas);
+    t.confirmo();
+    bloquea.join();
+    escribe.join();
+    EXPECT_TRUE(tomadas);
 }
 
 ORV_DB_TEST_SUITE(SentenciasTest);

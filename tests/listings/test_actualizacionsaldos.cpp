@@ -193,6 +193,34 @@ TEST_P(ActualizacionSaldosTest, StoresWhatThePerClientUpdateStores)
     EXPECT_EQ(saldos(), (QStringList{"1|0.00", "2|878.00", "3|300.00", "4|0.00", "5|72.00", "6|10.00"}));
 }
 
+// A client with a thousand invoices: their balances are locked and read in
+// a few statements, not in one per invoice, and only the two stored wrong
+// are written.
+TEST_P(ActualizacionSaldosTest, AClientsThousandInvoicesAreLockedAndReadInAFewStatements)
+{
+    constexpr int kFacturas = 1200;
+    QStringList valores;
+    for (int c = 1; c <= kFacturas; ++c)
+        valores << QStringLiteral("(%1, %1, '2024-05-02', 5, 858, 100, 100, 0, 1)").arg(c);
+    exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, fecha, cod_cli, moneda, total, saldo, anulado, "
+                              "formapago) values ") +
+                   valores.join(u','));
+    recibo(1, 5, kPesos, "40", {{7, "40"}});
+    exec(db(), QStringLiteral("update TR000043 set saldo=null where codigo=900"));
+    TImpQuery q(og->fact);
+    ActualizacionSaldos a(q);
+    const qint64 antes = og->fact->sentencias();
+    const ActualizacionSaldos::Resultado r = a.actualizo({{5, true}}, true, {});
+    EXPECT_LE(og->fact->sentencias() - antes, 10);
+    EXPECT_EQ(r.clientes, 1);
+    EXPECT_EQ(r.facturas, 2);
+    const QStringList s = saldos();
+    ASSERT_EQ(s.size(), kFacturas);
+    EXPECT_EQ(s[6], QStringLiteral("7|60.00"));
+    EXPECT_EQ(s[899], QStringLiteral("900|100.00"));
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043 where saldo=100")).toInt(), kFacturas - 1);
+}
+
 // The update runs while another workstation's receipt paying the whole of
 // an invoice, whose balance was stored wrong, is still being saved: that
 // save has locked the invoice and written its balance 0. The update waits
