@@ -447,10 +447,10 @@ void feCuentaCorriente::cargo(const QDate &desde, const QDate &hasta, int codCli
 
 // ---------------------------------------------------------------- the list
 
-QString feCuentaCorriente::nombre(const documento &d)
+QString feCuentaCorriente::nombre(const documento &d, NombresDeTipos &tipos)
 {
     if (d.tipo == QLatin1String("F") || d.tipo == QLatin1String("C"))
-        return tipos_ ? tipos_->doy_Nombre(d.cfe) : QString();
+        return tipos(d.cfe);
     if (d.tipo == QLatin1String("R"))
         return QStringLiteral("RECIBO");
     if (d.tipo == QLatin1String("D"))
@@ -463,9 +463,11 @@ QList<QStringList> feCuentaCorriente::filas_porFecha()
     QList<QStringList> filas;
     Dinero saldo = saldoInicial;
     const QString guion = QStringLiteral("-");
+    // Each kind's name read once: a client may have thousands of rows.
+    NombresDeTipos tipos(tipos_);
     for (int i = 0; i < Count(); ++i) {
         documento &d = *get_documento(i);
-        QString doc = nombre(d);
+        QString doc = nombre(d, tipos);
         if (d.estaAnulado()) {
             doc += QStringLiteral(". Doc ANULADO");
             d.importe = Dinero();

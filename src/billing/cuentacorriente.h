@@ -52,6 +52,7 @@
 #include <vector>
 
 class DBConn;
+class NombresDeTipos;
 class Tipos_Doc_DGI;
 class factura;
 
@@ -159,7 +160,7 @@ private:
     std::vector<estado_cuenta::documento> leo_recibos(const Filtro &f);
     std::vector<estado_cuenta::documento> leo_creditos(const Filtro &f);
     std::vector<estado_cuenta::documento> leo_debitos(const Filtro &f);
-    QString nombre(const estado_cuenta::documento &d);
+    QString nombre(const estado_cuenta::documento &d, NombresDeTipos &tipos);
 
     factura *factura_ = nullptr;
     Tipos_Doc_DGI *tipos_ = nullptr;

@@ -260,6 +260,23 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
     EXPECT_EQ(cc->get_documento(5), nullptr);
 }
 
+// A client with hundreds of documents: each kind's name is read once, not
+// once per row, and the rows name them as before.
+TEST_P(EstadoCuentaTest, AClientOfManyDocumentsIsListedInAFewStatements)
+{
+    constexpr int kFacturas = 400;
+    for (int i = 1; i <= kFacturas; ++i)
+        alta_factura({i, i, "2024-05-02", 10, 1, i % 2 ? "111" : "101"});
+    nota(1, "2024-05-03", {{1, 5}});
+    const qint64 antes = db()->sentencias();
+    const QStringList filas = estado(QStringLiteral("01/05/24"), QStringLiteral("31/05/24"), false);
+    EXPECT_LE(db()->sentencias() - antes, 20);
+    ASSERT_EQ(filas.size(), kFacturas + 1);
+    EXPECT_EQ(filas.at(0), QStringLiteral("02/05/2024|E-Factura|1|10.00|-|10.00"));
+    EXPECT_EQ(filas.at(1), QStringLiteral("02/05/2024|E-Ticket|2|10.00|-|20.00"));
+    EXPECT_EQ(filas.at(kFacturas), QStringLiteral("03/05/2024|NC de e-Factura|1|-|6.10|3993.90"));
+}
+
 // A paper debit note charges again what a credit note took: the invoice's
 // balance counts it, so the statement does, before and inside the period,
 // and ends where the invoice's balance stands.
