@@ -104,13 +104,26 @@ void cuentaCorriente::ordenar()
             return series > 0;
         return a.numero > b.numero;
     };
-    for (bool hubo = true; hubo;) {
-        hubo = false;
-        for (size_t i = 0; i + 1 < documentos_.size(); ++i)
-            if (cambio(*documentos_[i], *documentos_[i + 1])) {
-                std::swap(documentos_[i], documentos_[i + 1]);
-                hubo = true;
-            }
+    // A later date always goes after, so the documents are put in date
+    // order first (equal dates keeping theirs) and only each date's are
+    // swapped pairwise: swapping across the whole list, which is read kind
+    // by kind, takes time growing with the square of a client's documents.
+    // Any sequence of such swaps ends in the same list.
+    std::stable_sort(documentos_.begin(), documentos_.end(),
+                     [](const auto &a, const auto &b) { return a->fecha < b->fecha; });
+    for (size_t desde = 0; desde < documentos_.size();) {
+        size_t hasta = desde + 1;
+        while (hasta < documentos_.size() && documentos_[hasta]->fecha == documentos_[desde]->fecha)
+            ++hasta;
+        for (bool hubo = true; hubo;) {
+            hubo = false;
+            for (size_t i = desde; i + 1 < hasta; ++i)
+                if (cambio(*documentos_[i], *documentos_[i + 1])) {
+                    std::swap(documentos_[i], documentos_[i + 1]);
+                    hubo = true;
+                }
+        }
+        desde = hasta;
     }
 }
 

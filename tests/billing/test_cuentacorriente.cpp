@@ -457,6 +457,61 @@ TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNote
     EXPECT_EQ(orden, (QStringList{"RA7", "FA3", "RA1", "FA1", "Fb2", "DA2", "CA9"}));
 }
 
+// The documents come kind by kind, each kind by date, as the statement
+// reads them: they end by date (a document without one first), and within
+// a date as above. An invoice never passes a receipt, so two invoices with
+// a receipt between them keep their order.
+TEST_P(EstadoCuentaTest, DocumentsReadKindByKindEndByDateAndEachDatesOrder)
+{
+    struct Doc {
+        const char *tipo, *serie;
+        int numero;
+        int dia; // of May 2024; 0: no date
+    };
+    struct Caso {
+        const char *caso;
+        QList<Doc> leidos;
+        QStringList orden;
+    };
+    const Caso casos[] = {
+        {"a month",
+         {{"F", "A", 9, 0},
+          {"F", "A", 2, 1},
+          {"F", "A", 1, 2},
+          {"F", "b", 3, 2},
+          {"F", "A", 4, 3},
+          {"R", "A", 5, 1},
+          {"R", "A", 2, 2},
+          {"R", "A", 1, 2},
+          {"C", "A", 3, 1},
+          {"C", "A", 7, 2},
+          {"D", "A", 1, 2}},
+         {"FA9@0", "FA2@1", "RA5@1", "CA3@1", "FA1@2", "Fb3@2", "RA1@2", "RA2@2", "DA1@2", "CA7@2", "FA4@3"}},
+        {"a receipt between two invoices of a date",
+         {{"R", "A", 8, 4}, {"F", "A", 3, 2}, {"R", "A", 1, 2}, {"F", "A", 1, 2}, {"C", "a", 2, 2}, {"C", "A", 1, 2}},
+         {"FA3@2", "RA1@2", "FA1@2", "CA1@2", "Ca2@2", "RA8@4"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        cc->inicializar();
+        for (const Doc &x : c.leidos) {
+            estado_cuenta::documento *d = cc->add();
+            d->tipo = QLatin1String(x.tipo);
+            d->serie = QLatin1String(x.serie);
+            d->numero = x.numero;
+            d->fecha = x.dia ? QDate(2024, 5, x.dia) : QDate();
+        }
+        cc->ordenar();
+        QStringList orden;
+        for (int i = 0; i < cc->Count(); ++i) {
+            const estado_cuenta::documento &d = *cc->get_documento(i);
+            orden << d.tipo + d.serie + QString::number(d.numero) + u'@' +
+                         QString::number(d.fecha.isValid() ? d.fecha.day() : 0);
+        }
+        EXPECT_EQ(orden, c.orden);
+    }
+}
+
 // Older releases stored a receipt's total as the floating sum of its lines
 // (0.1 + 0.2 = 0.30000000000000004): one that only paid a cash invoice
 // still leaves nothing on the account, and shows no row of 0.00.
