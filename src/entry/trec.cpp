@@ -197,7 +197,7 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
     refresco_pagos();
 
     connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
-    connect(monedas, &QComboBox::activated, this, manejador([this] { refresco_pagos(); }));
+    connect(monedas, &QComboBox::activated, this, manejador([this] { monedasChange(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, manejador([this] { SpeedButton1Click(); }));
     // A double click is the "Modificar" command: nothing where that command
     // is off (a receipt shown for reading).
@@ -297,6 +297,29 @@ void Trec::refresco_pagos()
     Dinero suma;
     lleno(pagos, filas_pagos(*o_.pagos, *o_.monedas, moneda_elegida(), suma));
     edtPagos->setText(ancho_fijo(suma, 15, 2));
+    monedaDePagos_ = moneda_elegida();
+}
+
+void Trec::monedasChange()
+{
+    // An instrument's rate was typed against the currency the receipt had
+    // then, and one in that currency was given none: under another currency
+    // it would convert at a rate of another pair, or count one to one.
+    const int nueva = moneda_elegida();
+    if (monedaDePagos_ > 0 && nueva != monedaDePagos_) {
+        bool otra = false;
+        for (const Pago &p : *o_.pagos)
+            otra = otra || p.moneda != nueva;
+        if (otra) {
+            const QString nombre = monedas->currentText();
+            selecciono_objeto_combo(monedaDePagos_, monedas);
+            mensaje_error(QStringLiteral("Los pagos ingresados se convirtieron a ") + monedas->currentText() +
+                          QStringLiteral(": elimine los que no son en ") + nombre +
+                          QStringLiteral(" para cambiar la moneda del recibo."));
+            return;
+        }
+    }
+    refresco_pagos();
 }
 
 void Trec::clienteChange()

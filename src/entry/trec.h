@@ -57,6 +57,7 @@ public:
     void refresco_pagos();
 
     void clienteChange();
+    void monedasChange();
     void SpeedButton1Click();
     void Modificar1Click();
     void Eliminar1Click();
@@ -109,6 +110,8 @@ private:
     Pagos *pagosCompartidos_ = nullptr;
     std::unique_ptr<recibo> reciboCopia_;
     std::unique_ptr<Pagos> pagosCopia_;
+    // The currency the instruments were last converted to (0 for none).
+    int monedaDePagos_ = 0;
 };
 
 class Tpago : public QDialog {

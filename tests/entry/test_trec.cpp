@@ -1385,6 +1385,61 @@ TEST_P(RecTest, AnInstrumentInAnotherCurrencyOfTheReceiptsNameIsConverted)
     }
 }
 
+// An instrument's rate was typed against the receipt's currency, and one in
+// that currency was given none: under another receipt currency 1,000 pesos
+// in cash would count as 1,000 dollars, and dollars at 40 pesos as euros at
+// 40 dollars. The currency is not changed while such an instrument is
+// entered; one in the currency chosen now counts as it is.
+TEST_P(RecTest, TheReceiptsCurrencyChangesOnlyUnderInstrumentsItStillConverts)
+{
+    exec(dna, QStringLiteral("insert into D0000010 select 978, 'EUROS', 'EUR', cod_brou, 1, cod_latu, codigo_dgi "
+                             "from D0000010 where codigo = 840"));
+    EntradaConMonedas entrada(*og, dna);
+    const struct {
+        int pago;
+        const char *importe, *cambio;
+        int otra;
+        bool cambia;
+        const char *enRecibo;
+    } casos[] = {{858, "1000", "", 840, false, "1000.00"},
+                 {840, "25", "40", 978, false, "1000.00"},
+                 {840, "25", "40", 840, true, "25.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.pago << " -> " << c.otra);
+        og->recibos->inicializo();
+        og->pagos->inicializar();
+        Trec r(entrada.o);
+        r.nuevo();
+        elijo(r.cliente, kAcme);
+        r.monedas->setCurrentIndex(r.monedas->findData(858));
+        emit r.monedas->activated(r.monedas->currentIndex());
+        dialogos.answerForm<Tpago>([&](Tpago &t) {
+            elijo(t.cmbDocumento, QStringLiteral("EFECTIVO"));
+            t.cmbMoneda->setCurrentIndex(t.cmbMoneda->findData(c.pago));
+            emit t.cmbMoneda->activated(t.cmbMoneda->currentIndex());
+            t.edtTipoCambio->setText(QString::fromLatin1(c.cambio));
+            t.edtImporte->setText(QString::fromLatin1(c.importe));
+            t.ok->click();
+        });
+        r.Agregar1->trigger();
+        ASSERT_EQ(r.edtPagos->text().trimmed(), QStringLiteral("1000.00")) << cuadros();
+
+        dialogos.clear();
+        r.monedas->setCurrentIndex(r.monedas->findData(c.otra));
+        ASSERT_GE(r.monedas->currentIndex(), 0);
+        emit r.monedas->activated(r.monedas->currentIndex());
+        EXPECT_EQ(r.monedas->currentData().toInt(), c.cambia ? c.otra : 858);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  c.cambia
+                      ? QStringList()
+                      : QStringList{QStringLiteral("Los pagos ingresados se convirtieron a ") +
+                                    entrada.monedas.doy_nombre(858) + QStringLiteral(": elimine los que no son en ") +
+                                    entrada.monedas.doy_nombre(c.otra) +
+                                    QStringLiteral(" para cambiar la moneda del recibo.")});
+        EXPECT_EQ(r.edtPagos->text().trimmed(), QString::fromLatin1(c.enRecibo));
+    }
+}
+
 } // namespace
 
 namespace {
