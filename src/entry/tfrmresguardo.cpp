@@ -156,9 +156,12 @@ void TfrmLineaResguardo::calculo()
 
 void TfrmLineaResguardo::describo()
 {
-    if (!txtDescripcion->text().isEmpty())
+    // The description offered names the code, rate and base: it follows a
+    // correction of them. One the clerk typed or loaded stays.
+    if (!txtDescripcion->text().isEmpty() && txtDescripcion->text() != descripcionOfrecida_)
         return;
-    txtDescripcion->setText(descripcion_automatica(codigo->text(), tasa->text(), imponible->text()));
+    descripcionOfrecida_ = descripcion_automatica(codigo->text(), tasa->text(), imponible->text());
+    txtDescripcion->setText(descripcionOfrecida_);
 }
 
 void TfrmLineaResguardo::AnulacionClick() { PanelNroResg->setVisible(Anulacion->isChecked()); }

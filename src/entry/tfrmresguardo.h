@@ -41,7 +41,8 @@ public:
     void cargo_form();
     // The amount withheld from base and rate.
     void calculo();
-    // A field left: the description offered when there is none.
+    // A field left: the description offered when there is none, or made
+    // again from the fields when the one shown is the one last offered.
     void describo();
     void AnulacionClick();
     void CargarDescripcionClick();
@@ -66,6 +67,9 @@ public:
     QLabel *lblCargarDescripcion;
     QPushButton *Aceptar;
     QPushButton *Cancelar;
+
+private:
+    QString descripcionOfrecida_;
 };
 
 class TfrmResguardo : public QDialog {

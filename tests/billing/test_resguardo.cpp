@@ -1127,6 +1127,44 @@ TEST_P(ResguardoFormTest, TheDescriptionOfANewLineTakesTheRateAndBaseTyped)
     EXPECT_EQ(l->importe, 50);
 }
 
+// The description the dialog made names the rate and base: one corrected
+// afterwards is named in it too, or the e-Resguardo's line would say 5 %
+// of 1000 beside 30 withheld. A description the clerk typed stays.
+TEST_P(ResguardoFormTest, TheDescriptionMadeFollowsARateOrBaseCorrectedAfterIt)
+{
+    const struct {
+        const char *escrita;
+        kit::EditImporte *TfrmLineaResguardo::*campo;
+        const char *corregido, *descripcion;
+        double importe;
+    } casos[] = {{"", &TfrmLineaResguardo::tasa, "3", "1234-567 Tasa 3 % Imponible 1000", 30},
+                 {"", &TfrmLineaResguardo::imponible, "2000", "1234-567 Tasa 5 % Imponible 2000", 100},
+                 {"RETENCION IRPF", &TfrmLineaResguardo::tasa, "3", "RETENCION IRPF", 30}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        nuevo();
+        LineaResguardo *l = r->Lineas.add();
+        TfrmLineaResguardo d;
+        d.linea = l;
+        d.cargo_form();
+        d.codigo->setText(QStringLiteral("1234-567"));
+        emit d.codigo->editingFinished();
+        d.imponible->setText(QStringLiteral("1000"));
+        emit d.imponible->editingFinished();
+        d.tasa->setText(QStringLiteral("5"));
+        emit d.tasa->editingFinished();
+        if (*c.escrita)
+            d.txtDescripcion->setText(QString::fromLatin1(c.escrita));
+        QLineEdit *campo = d.*c.campo;
+        campo->setText(QString::fromLatin1(c.corregido));
+        emit campo->editingFinished();
+        d.Aceptar->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(l->descripcion, QString::fromLatin1(c.descripcion));
+        EXPECT_EQ(l->importe, c.importe);
+    }
+}
+
 // A line whose code is left blank keeps no code (not the mask's hyphen), so
 // its CFE line carries no retention.
 TEST_P(ResguardoFormTest, ALineWithoutACodeCarriesNoRetention)
