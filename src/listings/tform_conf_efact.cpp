@@ -403,8 +403,12 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     connect(memAdenda, &QPlainTextEdit::textChanged, this, manejador([this] { memAdendaExit(); }));
     connect(probarServer, &QPushButton::clicked, this, manejador([this] { probarServerClick(); }));
     connect(enviarprueba, &QPushButton::clicked, this, manejador([this] { enviarpruebaClick(); }));
+    // The test mail goes through the connection "Probar" made: another
+    // server, port or login is tried again first.
     for (QComboBox *combo : {seguridad, Autenticacion})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { enviarprueba->setEnabled(false); });
+    for (QLineEdit *campo : {host, puerto, user, pass})
+        connect(campo, &QLineEdit::textChanged, this, [this] { enviarprueba->setEnabled(false); });
 
     // Read before the settings are loaded: a save of another workstation in
     // between is taken for one made while the screen was open.

@@ -1176,6 +1176,40 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     }
 }
 
+// "Enviar prueba" mails through the server "Probar" connected to: once the
+// server, port, user or password are changed it is off until the new ones
+// are tried, or the clerk would read "Codigo: 250" of a server and login
+// that are not the ones typed, and store them as tested.
+TEST_P(ConfEfactTest, TheTestMailGoesOnlyThroughTheServerAndLoginTried)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the mail test does not touch the database";
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    auto f = pantalla_con_correo(smtp);
+    f->cuentaMail->setText(QStringLiteral("facturas@orvelina.uy"));
+    f->cc->setText(QStringLiteral("prueba@ejemplo.uy"));
+    const struct {
+        QLineEdit *campo;
+        QString otro;
+    } casos[] = {{f->host, QStringLiteral("192.0.2.1")},
+                 {f->puerto, QString::number(LoopbackServer::closedPort())},
+                 {f->user, QStringLiteral("otro")},
+                 {f->pass, QStringLiteral("otra")}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        const QString antes = c.campo->text();
+        dialogos.clear();
+        f->probarServer->click();
+        ASSERT_TRUE(f->enviarprueba->isEnabled()) << cuadros();
+        c.campo->setText(c.otro);
+        EXPECT_FALSE(f->enviarprueba->isEnabled());
+        const qsizetype enviados = smtp.mails().size();
+        f->enviarprueba->click();
+        EXPECT_EQ(smtp.mails().size(), enviados);
+        c.campo->setText(antes);
+    }
+}
+
 // The mail test leaves its status lines in the temporary folder under a
 // fixed name, which on a workstation shared by two clerks may already be a
 // link the other one made there: the lines do not go through it into the
