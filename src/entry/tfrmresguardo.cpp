@@ -13,6 +13,7 @@
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/papel.h"
+#include "entry/reglasfactura.h"
 #include "entry/reglasresguardo.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
@@ -333,20 +334,37 @@ void TfrmResguardo::cargo_form()
         adenda->setReadOnly(true);
         btnCancelar->setText(QStringLiteral("Cerrar"));
     } else {
-        cargo_adenda_por_defecto();
+        // A new or duplicated receipt opens with the rule's lines, when
+        // there are any, in place of what was stored.
+        propuesta_ = propuesta_adenda();
+        if (!propuesta_.isEmpty())
+            adenda->setPlainText(propuesta_.join(u'\n'));
     }
     refresco_lista();
 }
 
-void TfrmResguardo::cargo_adenda_por_defecto()
+QStringList TfrmResguardo::propuesta_adenda()
 {
     // By the item's code: the combo shows the names upper-cased, which a
     // look-up by name would not find for a client stored in mixed case.
     o_.clientes->inicializo();
     o_.clientes->cargo_por_id(doy_objeto_combo(cmbCliente), false);
     const int moneda = cmbMoneda->currentIndex() >= 0 ? doy_objeto_combo(cmbMoneda) : 0;
-    const QStringList lineas = o_.config->seteo_Adenda(QStringLiteral("182"), moneda, o_.clientes->Pais, 1);
-    if (!lineas.isEmpty())
+    return o_.config->seteo_Adenda(QStringLiteral("182"), moneda, o_.clientes->Pais, 1);
+}
+
+void TfrmResguardo::cargo_adenda_por_defecto()
+{
+    // The rule's lines of the former choice give way to those of the new
+    // one (none, when no rule applies); what the clerk typed stays after
+    // them.
+    const QStringList propuesta = propuesta_adenda();
+    if (propuesta == propuesta_)
+        return;
+    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    const QStringList lineas = adenda_con_lo_escrito(antes, propuesta_, propuesta);
+    propuesta_ = propuesta;
+    if (lineas != antes)
         adenda->setPlainText(lineas.join(u'\n'));
 }
 

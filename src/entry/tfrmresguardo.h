@@ -113,9 +113,13 @@ public:
 
 private:
     bool edito_linea(LineaResguardo *l);
+    // The addenda rule's lines for the client and currency chosen.
+    QStringList propuesta_adenda();
 
     // o_.resguardo is the form's own copy of the shared receipt.
     Objetos o_;
     Resguardo *compartido_ = nullptr;
     std::unique_ptr<Resguardo> copia_;
+    // The lines the rule last put in the memo.
+    QStringList propuesta_;
 };

@@ -1548,9 +1548,13 @@ TEST_P(ResguardoFormTest, APrintCancelledInThePrinterChooserPrintsNothing)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 1);
 }
 
-TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
+// The rule's lines of the client and currency come before what the clerk
+// typed, which stays; another currency takes the former rule's lines away
+// with it, so that a dollar receipt does not say "Retencion en pesos".
+TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyGoesBeforeWhatWasTyped)
 {
     monedas->setFacturacion(858);
+    monedas->setFacturacion(840);
     TAdenda *regla = config->Adendas.add();
     regla->tipo = QStringLiteral("182");
     regla->moneda = 858;
@@ -1562,9 +1566,19 @@ TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
     f.adenda->setPlainText(QStringLiteral("Texto del empleado"));
     // No rule for no currency: the memo stays.
     EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Texto del empleado"));
-    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
-    emit f.cmbMoneda->activated(f.cmbMoneda->currentIndex());
-    EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Retencion en pesos"));
+    const struct {
+        int moneda;
+        const char *memo;
+    } pasos[] = {{858, "Retencion en pesos\nTexto del empleado"},
+                 {858, "Retencion en pesos\nTexto del empleado"},
+                 {840, "Texto del empleado"},
+                 {858, "Retencion en pesos\nTexto del empleado"}};
+    for (const auto &p : pasos) {
+        f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(p.moneda));
+        ASSERT_GE(f.cmbMoneda->currentIndex(), 0);
+        emit f.cmbMoneda->activated(f.cmbMoneda->currentIndex());
+        EXPECT_EQ(f.adenda->toPlainText(), QString::fromLatin1(p.memo)) << p.moneda;
+    }
 }
 
 // The client combo shows the names upper-cased; a client stored in mixed
