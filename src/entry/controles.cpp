@@ -2,6 +2,7 @@
 #include "entry/controles.h"
 
 #include "entry/kitformulario.h"
+#include "entry/reglasfactura.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -166,4 +168,16 @@ int fila_elegida(const QTreeWidget *lista)
 {
     QTreeWidgetItem *item = lista->currentItem();
     return item && item->isSelected() ? lista->indexOfTopLevelItem(item) : -1;
+}
+
+void repongo_adenda(QPlainTextEdit *adenda, QStringList &propuestaAnterior, const QStringList &propuesta)
+{
+    if (propuesta == propuestaAnterior)
+        return;
+    const QString texto = adenda->toPlainText();
+    const QStringList antes = texto.isEmpty() ? QStringList() : texto.split(u'\n');
+    const QStringList lineas = adenda_con_lo_escrito(antes, propuestaAnterior, propuesta);
+    propuestaAnterior = propuesta;
+    if (lineas != antes)
+        adenda->setPlainText(lineas.join(u'\n'));
 }

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QTreeWidget;
 class QWidget;
 
@@ -30,6 +31,12 @@ QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo = 0);
 // that does not check the width) widens the box for it, so that accepting
 // the dialog unchanged does not cut it.
 void muestro_guardado(QLineEdit *e, const QString &texto);
+
+// The addenda memo after the choices (client, currency, type) proposed
+// other lines: the lines proposed before give way to those proposed now,
+// and what the clerk wrote beside them stays. The memo changes only when
+// the proposal does; `propuestaAnterior` becomes the new proposal.
+void repongo_adenda(QPlainTextEdit *adenda, QStringList &propuestaAnterior, const QStringList &propuesta);
 
 // A read-only amount, right-aligned (totals).
 QLineEdit *importe_de(QWidget *padre, const char *nombre);

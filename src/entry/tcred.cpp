@@ -213,14 +213,7 @@ void Tcred::cargo_adenda_por_defecto()
 {
     // The memo changes only when the proposal does, and keeps what the
     // clerk wrote beside it.
-    const QStringList propuesta = propuesta_adenda();
-    if (propuesta == propuesta_)
-        return;
-    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    const QStringList lineasAdenda = adenda_con_lo_escrito(antes, propuesta_, propuesta);
-    propuesta_ = propuesta;
-    if (lineasAdenda != antes)
-        adenda->setPlainText(lineasAdenda.join(u'\n'));
+    repongo_adenda(adenda, propuesta_, propuesta_adenda());
 }
 
 // ---------------------------------------------------------------- lines

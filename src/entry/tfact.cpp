@@ -414,14 +414,7 @@ void Tfact::cargo_adenda_por_defecto()
     // What the choices propose now, from what they proposed before: the
     // memo changes only when the proposal does, and keeps what the clerk
     // wrote beside it.
-    const QStringList propuesta = propuesta_adenda();
-    if (propuesta == propuesta_)
-        return;
-    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    const QStringList lineas = adenda_con_lo_escrito(antes, propuesta_, propuesta);
-    propuesta_ = propuesta;
-    if (lineas != antes)
-        adenda->setPlainText(lineas.join(u'\n'));
+    repongo_adenda(adenda, propuesta_, propuesta_adenda());
 }
 
 // ---------------------------------------------------------------- lines

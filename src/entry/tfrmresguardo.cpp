@@ -13,7 +13,6 @@
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/papel.h"
-#include "entry/reglasfactura.h"
 #include "entry/reglasresguardo.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
@@ -358,14 +357,7 @@ void TfrmResguardo::cargo_adenda_por_defecto()
     // The rule's lines of the former choice give way to those of the new
     // one (none, when no rule applies); what the clerk typed stays after
     // them.
-    const QStringList propuesta = propuesta_adenda();
-    if (propuesta == propuesta_)
-        return;
-    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    const QStringList lineas = adenda_con_lo_escrito(antes, propuesta_, propuesta);
-    propuesta_ = propuesta;
-    if (lineas != antes)
-        adenda->setPlainText(lineas.join(u'\n'));
+    repongo_adenda(adenda, propuesta_, propuesta_adenda());
 }
 
 bool TfrmResguardo::edito_linea(LineaResguardo *l)
