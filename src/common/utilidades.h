@@ -42,6 +42,15 @@ QString escapo_xml(const QString &texto, int maximo = 0);
 // leaves a whole XML text unreadable.
 QString blanqueo_controles_xml(const QString &texto);
 
+// A character that parts two words and has no glyph of its own: a control
+// (a line break, a tab, a word processor's manual line or page break pasted
+// with the text) or another program's line or paragraph separator.
+inline bool parte_palabras(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 // As escapo_xml plus the double quote, without cut.
 QString escapo_xml_comillas(const QString &texto);
 

@@ -16,14 +16,7 @@ bool cabe_en_xml(char16_t c)
     return true;
 }
 
-// A line break, a tab or any other control character (a word processor's
-// manual line break or page break pasted with the text), and the line and
-// paragraph separators of other programs, part two words.
-bool es_salto(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
+bool es_salto(QChar c) { return parte_palabras(c); }
 
 bool todo_cabe(const QString &texto)
 {

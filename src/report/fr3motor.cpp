@@ -4,6 +4,7 @@
 #include "report/tclientdataset.h"
 
 #include "common/error.h"
+#include "common/utilidades.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -68,11 +69,9 @@ QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bo
     // and a line or paragraph separator of another program would glue two
     // words. Each prints as the blank the CFE carries in its place. (The
     // page-number marks stay; the data packets carry no such character.)
-    for (QChar &c : t) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\n' && u != 1) || u == 0x85 || u == 0x2028 || u == 0x2029)
+    for (QChar &c : t)
+        if (parte_palabras(c) && c != u'\n' && c != QChar(1))
             c = QLatin1Char(' ');
-    }
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     if (t.isEmpty())
