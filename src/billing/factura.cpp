@@ -354,9 +354,8 @@ std::optional<bool> factura::lectura_guardada()
     return conPrecios;
 }
 
-Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo) const
+Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo, bool porCantidad) const
 {
-    const bool porCantidad = importes_por_cantidad();
     const Dinero importe =
         cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe));
     // The line names the receipt it annuls in its rate column; its CFE

@@ -210,7 +210,13 @@ public:
     bool importes_por_cantidad() const;
     // The same of the stored invoice of that key, left as it is in memory.
     bool importes_por_cantidad(int cod);
-    Dinero importe_de_linea(const item_factura &l, const QString &tipo) const;
+    Dinero importe_de_linea(const item_factura &l, const QString &tipo) const
+    {
+        return importe_de_linea(l, tipo, importes_por_cantidad());
+    }
+    // The same read one way, whatever document this one holds: a line of
+    // another document (porCantidad: its amounts are unit prices).
+    Dinero importe_de_linea(const item_factura &l, const QString &tipo, bool porCantidad) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines
     Dinero subtotalgr() const; // of the taxed lines

@@ -10,6 +10,7 @@
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
 
 #include <QMap>
 #include <QSet>
@@ -282,6 +283,10 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
     const auto entero = [this](const char *columna) { return operaciones_sql::entero(cons, columna); };
     const auto texto = [this](const char *columna) { return operaciones_sql::texto(cons, columna); };
     const auto leo = [this](const char *columna) { return operaciones_sql::leo(cons, columna); };
+    // Lines read as the settings say: the shared invoice reads those of the
+    // document it holds as that one was stored, which says nothing of these.
+    const Configuracion *ajustes = v_.factura ? v_.factura->vinculos().configuracion : nullptr;
+    const bool porCantidad = ajustes && ajustes->cantidadPorImporte;
     for (abro(cons, sentencia(p)); !cons.Eof(); cons.Next()) {
         const int clave = entero("clave");
         if (entero("clase") == 0) {
@@ -314,7 +319,7 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
             i.ivaIndicador = l.indicador;
             l.gravada = i.gravada();
             if (v_.factura)
-                l.importe = v_.factura->importe_de_linea(i);
+                l.importe = v_.factura->importe_de_linea(i, docs.at(*it).cfe, porCantidad);
         }
         docs[*it].lineas << l;
     }

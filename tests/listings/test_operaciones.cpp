@@ -249,6 +249,52 @@ TEST_P(OperacionesListadoTest, AnInvoiceShowsTheAmountsItAdded)
     }
 }
 
+// Which invoice the clerk opened last does not change the listing: an
+// invoice stored before "amounts are unit prices" was switched, opened
+// afterwards, leaves every invoice listed as the setting reads it.
+TEST_P(OperacionesListadoTest, TheInvoiceOpenedLastDoesNotChangeHowTheOthersAreListed)
+{
+    const struct {
+        bool antes;     // amounts were unit prices for the invoice opened
+        double importe; // as the later invoice stores its three units
+    } casos[] = {{true, 300}, {false, 100}};
+    ListadoOperaciones l = listado();
+    ::factura &f = *og->facturas;
+    int dia = 20;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.antes ? "opened one of unit prices" : "opened one of amounts");
+        int claves[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            og->configuracion->cantidadPorImporte = i == 0 ? c.antes : !c.antes;
+            f.inicializar();
+            f.TipoCFE = QStringLiteral("111");
+            f.cliente = clienteA;
+            f.nombre_cliente = og->clientes1->doy_nombre(clienteA);
+            f.moneda = kPesos;
+            f.fecha = kDia(dia + i).startOfDay();
+            f.vencimiento = f.fecha.addDays(30);
+            f.formaPago = 1;
+            f.empresa = kEmpresaDemo;
+            item_factura *x = f.add();
+            x->concepto = QStringLiteral("Flete");
+            x->importe = i == 0 ? (c.antes ? 100 : 300) : c.importe;
+            x->Cantidad = 3;
+            x->iva = true;
+            x->ivaIndicador = 3;
+            x->TasaIVA = 22;
+            ASSERT_TRUE(f.salvo()) << cuadros();
+            claves[i] = f.codigo;
+        }
+        f.inicializar();
+        ASSERT_TRUE(f.cargo1(claves[0]));
+        const ListadoOperaciones::Resultado r = l.listo_operacion(pedido(u'F', kDia(dia + 1), kDia(dia + 1), kPesos));
+        ASSERT_EQ(r.filas.size(), 1);
+        EXPECT_EQ(sin_blancos(r.filas.at(0).textos.mid(7)).join(u'|'), QStringLiteral("300.00|66.00|366.00"));
+        dia += 2;
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // A credit note keeps the VAT of its own date after the rates change.
 TEST_P(OperacionesListadoTest, ACreditNoteShowsTheVatOfItsDate)
 {
