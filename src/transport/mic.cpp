@@ -3,8 +3,10 @@
 
 #include "common/errorsistema.h"
 #include "data/agrandocolumna.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 
 using namespace sql;
 
@@ -29,6 +31,12 @@ void mic::vinculo(const Vinculos &v)
 
 void mic::verifico_tablas()
 {
+    // A header without the ballast flag gets it and has it filled in one
+    // transaction: a start stopped between the two would leave the column
+    // taken for filled, every older MIC a ballast MIC.
+    const bool sinLastre =
+        existe_tabla(cons.Database, "TR600007") && !existe_columna(cons.Database, "TR600007", "lastre");
+    Transaccion transaccion(sinLastre ? cons.Database : nullptr);
     // A missing header is the first start: its tables are made without a
     // word. A header the engine neither shows nor lets make is reported, and
     // the start stops there.
@@ -51,6 +59,7 @@ void mic::verifico_tablas()
         ejecuto_cada(cons, {{"update TR600007 set lastre=1", "where 1=1"},
                             {"update TR600007 set lastre=0 where codigo in (",
                              "select m.codigo from TR600007 m, TR600008 a", "where a.codigo=m.codigo)"}});
+    transaccion.confirmo();
 
     // Older headers have narrower routes.
     for (const char *ruta : {"ruta1", "ruta2", "ruta3"}) {

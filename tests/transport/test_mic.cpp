@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC tables at start-up and the border office and truck of a CRT.
+#include "antesdesentencia.h"
 #include "fixture.h"
 
 #include "data/timpquery.h"
@@ -78,6 +79,42 @@ TEST_P(MicTablas, MicsSavedBeforeTheBallastColumnGetItFromTheirCrts)
     exec(db(), "insert into TR600007 (codigo, numero) values (1, 'CON CRT')");
     exec(db(), "insert into TR600007 (codigo, numero) values (2, 'LASTRE')");
     exec(db(), "insert into TR600008 (codigo, orden, cod_crt) values (1, 0, 50)");
+    ScriptedDialogs dialogos;
+    mic m(db());
+    EXPECT_TRUE(dialogos.systemErrors.isEmpty());
+    EXPECT_EQ(scalar(db(), "select lastre from TR600007 where codigo=1").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "select lastre from TR600007 where codigo=2").toInt(), 1);
+}
+
+// The ballast flag of the older MICs is filled in two statements: every MIC
+// first, then those carrying CRTs back to 0. A start stopped between them
+// (here the engine refuses the second) leaves the column out, and the next
+// start fills it whole; before, the column stayed with every MIC a ballast
+// MIC, taken for filled.
+TEST_P(MicTablas, BallastColumnStoppedHalfWayIsFilledWholeAtTheNextStart)
+{
+    exec(db(), "create table TR600007 (codigo integer, numero varchar(50), ruta1 varchar(100))");
+    exec(db(), "create table TR600008 (codigo integer, orden integer, cod_crt integer)");
+    exec(db(), "insert into TR600007 (codigo, numero) values (1, 'CON CRT')");
+    exec(db(), "insert into TR600007 (codigo, numero) values (2, 'LASTRE')");
+    exec(db(), "insert into TR600008 (codigo, orden, cod_crt) values (1, 0, 50)");
+    const bool pg = engine() == u"POSTGRESQL";
+    if (pg)
+        exec(db(), "create function falla_lastre() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (sentencia.contains(QLatin1String("set lastre=0")))
+                exec(db(), pg ? QStringLiteral("create trigger falla_lastre before update on TR600007 for each row "
+                                               "execute function falla_lastre()")
+                              : QStringLiteral("create trigger falla_lastre before update on TR600007 "
+                                               "begin select raise(abort, 'falla'); end"));
+        });
+        EXPECT_ANY_THROW(mic m(db()));
+    }
+    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_lastre on TR600007")
+                  : QStringLiteral("drop trigger if exists falla_lastre"));
+
     ScriptedDialogs dialogos;
     mic m(db());
     EXPECT_TRUE(dialogos.systemErrors.isEmpty());
