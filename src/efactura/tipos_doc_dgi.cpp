@@ -6,6 +6,7 @@
 #include "data/campos.h"
 #include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
@@ -106,6 +107,15 @@ Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;
 void Tipos_Doc_DGI::inicializo_tabla()
 {
     TImpQuery &q = *cons;
+
+    // An older table gets its columns and has them filled in one
+    // transaction: a start stopped part way would leave columns the next
+    // start, finding them, takes for filled.
+    bool faltan = false;
+    if (q.Database && existe_tabla(q.Database, tablas::DGI00009.nombre()))
+        for (const char *c : {"rut", "ambiente", "NC", "recibo", "email", "ND"})
+            faltan = faltan || !existe_columna(q.Database, tablas::DGI00009.nombre(), QLatin1String(c));
+    Transaccion transaccion(faltan ? q.Database : nullptr);
 
     // 1. The table with its unique key and seed rows. The later columns fill
     // what rows there were before each of them: the seeds already hold rut
@@ -210,6 +220,7 @@ void Tipos_Doc_DGI::inicializo_tabla()
         ejecuto(q, {QStringLiteral("update DGI00009 set ND=1"),
                     QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("C"))});
     }
+    transaccion.confirmo();
     // An open probe keeps a read transaction on SQLite, which makes another
     // connection's write to the same file fail.
     q.Close();

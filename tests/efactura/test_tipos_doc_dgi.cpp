@@ -21,7 +21,20 @@ QStringList ordenados(QStringList l)
 
 } // namespace
 
-class TiposDocDgiTest : public EfactDbTest {};
+class TiposDocDgiTest : public EfactDbTest {
+protected:
+    // A table of an older release, before its rut, ambiente, NC, recibo,
+    // email and ND columns.
+    void tabla_vieja()
+    {
+        exec(db(), "create table DGI00009 (codigo varchar(3), nombre varchar(50), nombreImpr varchar(50), "
+                   "tag varchar(20), tipoDoc varchar(3))");
+        for (const char *fila : {"'101','E-Ticket','E-Ticket','eTck','F'", "'111','E-Factura','E-Factura','eFact','F'",
+                                 "'F01','Factura','Factura','eFact','F'", "'C01','Nota de Credito','NdC','eFact','C'",
+                                 "'R00','Recibo viejo','Recibo','eFact','R'", "'X99','Otro','Otro','eFact','F'"})
+            exec(db(), QStringLiteral("insert into DGI00009 values (%1)").arg(QString::fromLatin1(fila)));
+    }
+};
 
 TEST_P(TiposDocDgiTest, FreshDatabaseGetsSeedsAndEveryUpgrade)
 {
@@ -92,27 +105,28 @@ TEST_P(TiposDocDgiTest, WorkstationsStartingWhileAnotherMakesTheTableLeaveEachTy
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00009")), 21);
 }
 
+namespace {
+
+// tabla_vieja once upgraded.
+const QStringList kViejaActualizada{
+    "101|E-Ticket|E-Ticket|eTck|F|0|1|1|~|1|0",
+    "111|E-Factura|E-Factura|eFact|F|1|1|1|~|1|0",
+    "C01|Nota de Credito|NdC|eFact|C|9|0|~|~|1|1",
+    "F01|Factura|Factura|eFact|F|9|0|1|~|1|0",
+    // The receipt known before its flag is brought up to date in place.
+    "R00|Recibo|Recibo|eFact|R|9|0|0|1|1|0",
+    "R01|E-Ticket Cobranza|E-Ticket Cobranza|eFact|R|0|1|0|1|1|0",
+    "R11|E-Factura Cobranza|E-Factura Cobranza|eFact|R|1|1|0|1|1|0",
+    // A code the upgrade does not list keeps rut and ambiente empty.
+    "X99|Otro|Otro|eFact|F|~|~|~|~|1|0",
+};
+
+} // namespace
+
 TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
 {
-    exec(db(), "create table DGI00009 (codigo varchar(3), nombre varchar(50), nombreImpr varchar(50), "
-               "tag varchar(20), tipoDoc varchar(3))");
-    for (const char *fila : {"'101','E-Ticket','E-Ticket','eTck','F'", "'111','E-Factura','E-Factura','eFact','F'",
-                             "'F01','Factura','Factura','eFact','F'", "'C01','Nota de Credito','NdC','eFact','C'",
-                             "'R00','Recibo viejo','Recibo','eFact','R'", "'X99','Otro','Otro','eFact','F'"})
-        exec(db(), QStringLiteral("insert into DGI00009 values (%1)").arg(QString::fromLatin1(fila)));
-
-    const QStringList esperadas{
-        "101|E-Ticket|E-Ticket|eTck|F|0|1|1|~|1|0",
-        "111|E-Factura|E-Factura|eFact|F|1|1|1|~|1|0",
-        "C01|Nota de Credito|NdC|eFact|C|9|0|~|~|1|1",
-        "F01|Factura|Factura|eFact|F|9|0|1|~|1|0",
-        // The receipt known before its flag is brought up to date in place.
-        "R00|Recibo|Recibo|eFact|R|9|0|0|1|1|0",
-        "R01|E-Ticket Cobranza|E-Ticket Cobranza|eFact|R|0|1|0|1|1|0",
-        "R11|E-Factura Cobranza|E-Factura Cobranza|eFact|R|1|1|0|1|1|0",
-        // A code the upgrade does not list keeps rut and ambiente empty.
-        "X99|Otro|Otro|eFact|F|~|~|~|~|1|0",
-    };
+    tabla_vieja();
+    const QStringList &esperadas = kViejaActualizada;
     {
         Tipos_Doc_DGI tipos(db());
         EXPECT_EQ(filas(kTabla), esperadas);
@@ -121,6 +135,50 @@ TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
     }
     Tipos_Doc_DGI otra(db());
     EXPECT_EQ(filas(kTabla), esperadas);
+}
+
+// Each column an older table gets is filled in several statements. A start
+// stopped after the first of them (here the engine refuses the next one)
+// leaves none of the new columns, and the next start adds and fills them
+// whole. Before, the next start took a partly filled column for done: the
+// e-Factura kept no receiver kind or environment, or could not be credited
+// or charged again by a note.
+TEST_P(TiposDocDgiTest, AnUpgradeStoppedHalfWayIsDoneWholeAtTheNextStart)
+{
+    const bool pg = engine() == u"POSTGRESQL";
+    if (pg)
+        exec(db(), "create function falla_tipo() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+    // The statement refused: the first update holding both texts, one after
+    // another update of the same column.
+    const struct {
+        const char *columna;
+        const char *donde;
+    } refusadas[] = {{"set rut=1", "where"}, {"set ambiente=1", "where"}, {"set NC=1", "'111'"}, {"set ND=1", "where"}};
+    for (const auto &r : refusadas) {
+        SCOPED_TRACE(r.columna);
+        tabla_vieja();
+        // A workstation of its own per case: one that made the table ready
+        // looks at it no more.
+        const std::unique_ptr<DBConn> puesto = openSecond();
+        ASSERT_TRUE(puesto);
+        {
+            const AntesDeSentencia antes([&](const QString &sentencia) {
+                if (sentencia.contains(QLatin1String(r.columna)) && sentencia.contains(QLatin1String(r.donde)))
+                    exec(puesto.get(),
+                         pg ? QStringLiteral("create trigger falla_tipo before update on DGI00009 for each row "
+                                             "execute function falla_tipo()")
+                            : QStringLiteral("create trigger falla_tipo before update on DGI00009 "
+                                             "begin select raise(abort, 'falla'); end"));
+            });
+            EXPECT_ANY_THROW(Tipos_Doc_DGI tipos(puesto.get()));
+        }
+        exec(puesto.get(), pg ? QStringLiteral("drop trigger if exists falla_tipo on DGI00009")
+                              : QStringLiteral("drop trigger if exists falla_tipo"));
+        Tipos_Doc_DGI tipos(puesto.get());
+        EXPECT_EQ(filas(kTabla), kViejaActualizada);
+        exec(puesto.get(), "drop table DGI00009");
+    }
 }
 
 TEST_P(TiposDocDgiTest, LookupsByCodeNameLetterAndEnvironment)
