@@ -42,11 +42,17 @@ void TReporteFr3::CreateTemplateTables()
 {
     if (!Cons)
         return;
+    // An older store gets its kinds column and has it filled in one
+    // transaction: a start stopped between the two would leave the column
+    // empty and taken for filled at the next start.
+    const bool sinTipos = TemplateTableExists() && !ExtensionColumnExists();
+    Transaccion transaccion(sinTipos ? Cons->Database : nullptr);
     const Creacion c = aseguro_tabla(*Cons, tablas::REPORT01);
     aseguro_tabla(*Cons, tablas::REPORT02);
     // Templates stored before kinds were kept are report templates.
     if (!c.creada && c.agregadas.contains(QStringLiteral("extension"), Qt::CaseInsensitive))
         ejecuto(*Cons, {"update REPORT01 set extension=" + Cons->StrQuoted(QStringLiteral("FR3")), "where 1=1"});
+    transaccion.confirmo();
 }
 
 int TReporteFr3::TemplateCode(const QString &name)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/treportefr3.h"
 
+#include "antesdesentencia.h"
 #include "common/serviciosweb.h"
 #include "data/esquemabase.h"
 #include "datosprueba.h"
@@ -42,6 +43,38 @@ TEST_P(AlmacenTest, TheStoreIsCreatedAndAnOlderOneGetsItsKinds)
     EXPECT_EQ(r.Extension(), QStringLiteral("TXT")); // kept when not stored
     TReporteFr3 sinBase;
     EXPECT_EQ(sinBase.TemplateCode(QStringLiteral("recibo")), -1);
+}
+
+// The kind column of an older store is added and then filled. A start that
+// stops between the two (here the engine refuses the fill) leaves no
+// column, and the next start adds and fills it; before, the next start took
+// the empty column for filled, and a template stored before kinds were kept
+// made no report.
+TEST_P(AlmacenTest, AnOlderStoreWhoseKindsWereNotFilledGetsThemAtTheNextStart)
+{
+    exec(db(), QStringLiteral("create table REPORT01 (cod integer, nombre varchar(200), Descripcion varchar(240))"));
+    exec(db(), QStringLiteral("insert into REPORT01 values (1, 'recibo', 'Recibo')"));
+    const bool pg = engine() == u"POSTGRESQL";
+    if (pg)
+        exec(db(), "create function falla_tipo() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (sentencia.contains(QLatin1String("set extension")))
+                exec(db(), pg ? QStringLiteral("create trigger falla_tipo before update on REPORT01 for each row "
+                                               "execute function falla_tipo()")
+                              : QStringLiteral("create trigger falla_tipo before update on REPORT01 "
+                                               "begin select raise(abort, 'falla'); end"));
+        });
+        EXPECT_ANY_THROW(TReporteFr3 r(db()));
+    }
+    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_tipo on REPORT01")
+                  : QStringLiteral("drop trigger if exists falla_tipo"));
+    TReporteFr3 r(db());
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select extension from REPORT01")), QStringList{"FR3"});
+    r.setExtension(QStringLiteral("TXT"));
+    EXPECT_EQ(r.TemplateCode(QStringLiteral("recibo")), 1);
+    EXPECT_EQ(r.Extension(), QStringLiteral("FR3"));
 }
 
 TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
