@@ -39,6 +39,14 @@ void efactConfig::inserto_fila_inicial()
 void efactConfig::creo_tablas()
 {
     TImpQuery &q = *cons;
+    // An older row gets its numbering and mail-login columns and has them
+    // set in one transaction: a start stopped between the two would leave
+    // them empty and taken for set at the next start.
+    bool faltan = false;
+    if (existe_tabla(q.Database, tablas::DGI00004.nombre()))
+        for (const char *c : {"numera", "autenticacion"})
+            faltan = faltan || !existe_columna(q.Database, tablas::DGI00004.nombre(), QLatin1String(c));
+    Transaccion transaccion(faltan ? q.Database : nullptr);
     // The row (made with the table), the CAE ranges, the stored default print
     // template, the branches and the addenda rules with their texts.
     const Creacion fila = aseguro_tabla(q, tablas::DGI00004, [this] { inserto_fila_inicial(); });
@@ -51,6 +59,7 @@ void efactConfig::creo_tablas()
         ejecuto(q, {QStringLiteral("update DGI00004 set numera = 1"), QStringLiteral("where 1=1")});
     if (fila.nueva("autenticacion"))
         intento(q, {QStringLiteral("update DGI00004 set autenticacion=1"), QStringLiteral("where 1=1")});
+    transaccion.confirmo();
     // The print scale is fixed: a row that lacks it or holds another one gets
     // it back. The row is shared by every workstation, so one that holds it
     // already is not written (a start writes nothing of the shared settings).

@@ -66,6 +66,36 @@ TEST_P(EfactConfigTest, FreshDatabaseGetsTheRowAndEveryTable)
     EXPECT_EQ(cuenta("select count(*) from DGI00004"), 1);
 }
 
+// The numbering and mail-login columns of an older row are added and then
+// set. A start that stops between the two (here the engine refuses the
+// first setting) leaves neither column, and the next start adds and sets
+// both; before, the next start took them for set, and the site was left
+// with neither CAE numbering nor mail login.
+TEST_P(EfactConfigTest, LateColumnsOfAStartThatStoppedBeforeSettingThemAreSetAtTheNextStart)
+{
+    exec(db(), "create table DGI00004 (rut varchar(50), nombre varchar(200), host varchar(200))");
+    exec(db(), "insert into DGI00004 (rut, nombre, host) values ('211111110007', 'Transportes', 'http://x')");
+    Tipos_Doc_DGI tipos(db());
+    const bool pg = engine() == u"POSTGRESQL";
+    if (pg)
+        exec(db(), "create function falla_fila() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (sentencia.contains(QLatin1String("set numera")))
+                exec(db(), pg ? QStringLiteral("create trigger falla_fila before update on DGI00004 for each row "
+                                               "execute function falla_fila()")
+                              : QStringLiteral("create trigger falla_fila before update on DGI00004 "
+                                               "begin select raise(abort, 'falla'); end"));
+        });
+        EXPECT_ANY_THROW(efactConfig cfg(db(), &tipos));
+    }
+    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_fila on DGI00004")
+                  : QStringLiteral("drop trigger if exists falla_fila"));
+    efactConfig cfg(db(), &tipos);
+    EXPECT_EQ(filas("select rut, numera, autenticacion from DGI00004"), QStringList{"211111110007|1|1"});
+}
+
 TEST_P(EfactConfigTest, RowMissingLateColumnsIsUpgraded)
 {
     exec(db(), "create table DGI00004 (rut varchar(50), nombre varchar(200), razon_social varchar(200), "
