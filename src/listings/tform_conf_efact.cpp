@@ -468,6 +468,23 @@ void Tform_conf_eFact::btnOKClick()
                                       QStringLiteral("Puerto incorrecto"))
                                .primera()))
         return;
+    // Ranges are given per RUT and branch: stored under others, every
+    // document numbered from them would be another issuer's or branch's.
+    if (descargados_) {
+        const QString rut = descargados_->first;
+        const int sucursal = descargados_->second;
+        const QString otros = QStringLiteral("Los CAE de la lista se descargaron para el RUT %1 y la sucursal %2: "
+                                             "vuelva a descargarlos con \"Actualizar Caes\"")
+                                  .arg(rut)
+                                  .arg(sucursal);
+        if (kit::rechazo(this,
+                         kit::Chequeos()
+                             .exijo([&] { return txtRut->text().trimmed() == rut; }, txtRut, otros)
+                             .exijo([&] { return leo_entero(edtSucursalParaCae->text()).value_or(0) == sucursal; },
+                                    edtSucursalParaCae, otros)
+                             .primera()))
+            return;
+    }
     salvo_enlaces(this, enlaces_);
     cfg_.dirPdf = sin_barra(cfg_.dirPdf);
     cfg_.dirRecibos = sin_barra(cfg_.dirRecibos.trimmed());
@@ -535,6 +552,7 @@ void Tform_conf_eFact::SpeedButton1Click()
     cfg_.Caes.Clear();
     for (const TCae &c : *caes)
         *cfg_.Caes.add() = c;
+    descargados_ = {txtRut->text().trimmed(), suc};
     lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 

@@ -16,6 +16,8 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class TEmail;
 class QCheckBox;
@@ -111,6 +113,9 @@ private:
     int adendaActual_ = -1;
     std::unique_ptr<TEmail> correo_; // the account of the server test
     QString guardada_;               // the shared settings as stored when the screen opened
+    // The RUT and branch the ranges in the list were downloaded for, once
+    // "Actualizar Caes" has replaced them.
+    std::optional<std::pair<QString, int>> descargados_;
 };
 
 // "Numeracion de CAES manual": the ranges held, a range typed by hand or

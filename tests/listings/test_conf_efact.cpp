@@ -364,6 +364,56 @@ TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
     EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240099|111|1|5000")});
 }
 
+// The ranges the service gives are those of one RUT and branch: "Aceptar"
+// after either was changed would store them as another issuer's or
+// branch's, and every document numbered from them would be refused.
+TEST_P(ConfEfactTest, RangesDownloadedForOneRutAndBranchAreNotStoredForAnother)
+{
+    const QStringList antes = rangos();
+    ws->setCaeRanges({{QStringLiteral("90240099"), QStringLiteral("A"), 1, 5000, QStringLiteral("111"),
+                       QStringLiteral("20240101"), QStringLiteral("20991231")}});
+    const auto descargo = [this](Tform_conf_eFact &f, const char *rut) {
+        f.txtRut->setText(QLatin1String(rut));
+        f.edtSucursalParaCae->setText(QStringLiteral("2"));
+        f.SpeedButton1->click();
+        ASSERT_EQ(::filas(f.lvCAE).size(), 1) << cuadros();
+    };
+    const QString mensaje = QStringLiteral("Los CAE de la lista se descargaron para el RUT 219999830019 y la "
+                                           "sucursal 2: vuelva a descargarlos con \"Actualizar Caes\"");
+    const struct {
+        const char *rut, *sucursal;
+        QLineEdit *Tform_conf_eFact::*foco;
+    } cambiados[] = {{"219999830027", "2", &Tform_conf_eFact::txtRut},
+                     {"219999830019", "3", &Tform_conf_eFact::edtSucursalParaCae},
+                     {"219999830019", "", &Tform_conf_eFact::edtSucursalParaCae}};
+    for (const auto &c : cambiados) {
+        SCOPED_TRACE(std::string(c.rut) + "/" + c.sucursal);
+        auto f = pantalla();
+        f->show();
+        descargo(*f, "219999830019");
+        f->txtRut->setText(QLatin1String(c.rut));
+        f->edtSucursalParaCae->setText(QLatin1String(c.sucursal));
+        dialogos.clear();
+        f->btnOK->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{mensaje});
+        EXPECT_EQ(f->focusWidget(), (*f).*c.foco);
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        EXPECT_EQ(rangos(), antes);
+        f->reject();
+    }
+
+    // Downloaded again for the RUT now typed, they are stored; blanks
+    // around the branch change nothing.
+    auto f = pantalla();
+    descargo(*f, "219999830019");
+    descargo(*f, "219999830027");
+    f->edtSucursalParaCae->setText(QStringLiteral(" 2 "));
+    dialogos.clear();
+    f->btnOK->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240099|111|1|5000")});
+}
+
 // A stored range the screen cannot offer (written by an older version) is
 // named when the screen opens, before "Aceptar" could take it out of the
 // table unseen; "Cancelar" keeps it.
