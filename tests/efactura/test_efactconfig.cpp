@@ -76,22 +76,15 @@ TEST_P(EfactConfigTest, LateColumnsOfAStartThatStoppedBeforeSettingThemAreSetAtT
     exec(db(), "create table DGI00004 (rut varchar(50), nombre varchar(200), host varchar(200))");
     exec(db(), "insert into DGI00004 (rut, nombre, host) values ('211111110007', 'Transportes', 'http://x')");
     Tipos_Doc_DGI tipos(db());
-    const bool pg = engine() == u"POSTGRESQL";
-    if (pg)
-        exec(db(), "create function falla_fila() returns trigger as $$ begin raise exception 'falla'; end $$ "
-                   "language plpgsql");
+    preparo_falla(QStringLiteral("falla_fila"));
     {
         const AntesDeSentencia antes([&](const QString &sentencia) {
             if (sentencia.contains(QLatin1String("set numera")))
-                exec(db(), pg ? QStringLiteral("create trigger falla_fila before update on DGI00004 for each row "
-                                               "execute function falla_fila()")
-                              : QStringLiteral("create trigger falla_fila before update on DGI00004 "
-                                               "begin select raise(abort, 'falla'); end"));
+                refuso_updates(db(), QStringLiteral("falla_fila"), QStringLiteral("DGI00004"));
         });
         EXPECT_ANY_THROW(efactConfig cfg(db(), &tipos));
     }
-    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_fila on DGI00004")
-                  : QStringLiteral("drop trigger if exists falla_fila"));
+    quito_falla(QStringLiteral("falla_fila"), QStringLiteral("DGI00004"));
     efactConfig cfg(db(), &tipos);
     EXPECT_EQ(filas("select rut, numera, autenticacion from DGI00004"), QStringList{"211111110007|1|1"});
 }

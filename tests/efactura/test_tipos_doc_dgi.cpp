@@ -145,10 +145,7 @@ TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
 // or charged again by a note.
 TEST_P(TiposDocDgiTest, AnUpgradeStoppedHalfWayIsDoneWholeAtTheNextStart)
 {
-    const bool pg = engine() == u"POSTGRESQL";
-    if (pg)
-        exec(db(), "create function falla_tipo() returns trigger as $$ begin raise exception 'falla'; end $$ "
-                   "language plpgsql");
+    preparo_falla(QStringLiteral("falla_tipo"));
     // The statement refused: the first update holding both texts, one after
     // another update of the same column.
     const struct {
@@ -165,16 +162,11 @@ TEST_P(TiposDocDgiTest, AnUpgradeStoppedHalfWayIsDoneWholeAtTheNextStart)
         {
             const AntesDeSentencia antes([&](const QString &sentencia) {
                 if (sentencia.contains(QLatin1String(r.columna)) && sentencia.contains(QLatin1String(r.donde)))
-                    exec(puesto.get(),
-                         pg ? QStringLiteral("create trigger falla_tipo before update on DGI00009 for each row "
-                                             "execute function falla_tipo()")
-                            : QStringLiteral("create trigger falla_tipo before update on DGI00009 "
-                                             "begin select raise(abort, 'falla'); end"));
+                    refuso_updates(puesto.get(), QStringLiteral("falla_tipo"), QStringLiteral("DGI00009"));
             });
             EXPECT_ANY_THROW(Tipos_Doc_DGI tipos(puesto.get()));
         }
-        exec(puesto.get(), pg ? QStringLiteral("drop trigger if exists falla_tipo on DGI00009")
-                              : QStringLiteral("drop trigger if exists falla_tipo"));
+        quito_falla(QStringLiteral("falla_tipo"), QStringLiteral("DGI00009"));
         Tipos_Doc_DGI tipos(puesto.get());
         EXPECT_EQ(filas(kTabla), kViejaActualizada);
         exec(puesto.get(), "drop table DGI00009");

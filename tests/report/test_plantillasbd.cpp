@@ -54,22 +54,15 @@ TEST_P(AlmacenTest, AnOlderStoreWhoseKindsWereNotFilledGetsThemAtTheNextStart)
 {
     exec(db(), QStringLiteral("create table REPORT01 (cod integer, nombre varchar(200), Descripcion varchar(240))"));
     exec(db(), QStringLiteral("insert into REPORT01 values (1, 'recibo', 'Recibo')"));
-    const bool pg = engine() == u"POSTGRESQL";
-    if (pg)
-        exec(db(), "create function falla_tipo() returns trigger as $$ begin raise exception 'falla'; end $$ "
-                   "language plpgsql");
+    preparo_falla(QStringLiteral("falla_tipo"));
     {
         const AntesDeSentencia antes([&](const QString &sentencia) {
             if (sentencia.contains(QLatin1String("set extension")))
-                exec(db(), pg ? QStringLiteral("create trigger falla_tipo before update on REPORT01 for each row "
-                                               "execute function falla_tipo()")
-                              : QStringLiteral("create trigger falla_tipo before update on REPORT01 "
-                                               "begin select raise(abort, 'falla'); end"));
+                refuso_updates(db(), QStringLiteral("falla_tipo"), QStringLiteral("REPORT01"));
         });
         EXPECT_ANY_THROW(TReporteFr3 r(db()));
     }
-    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_tipo on REPORT01")
-                  : QStringLiteral("drop trigger if exists falla_tipo"));
+    quito_falla(QStringLiteral("falla_tipo"), QStringLiteral("REPORT01"));
     TReporteFr3 r(db());
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select extension from REPORT01")), QStringList{"FR3"});
     r.setExtension(QStringLiteral("TXT"));

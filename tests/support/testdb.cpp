@@ -189,6 +189,29 @@ void DbTest::acepto_devolver_crts()
     }
 }
 
+void DbTest::preparo_falla(const QString &nombre)
+{
+    if (engine() == u"POSTGRESQL")
+        exec(db(), QStringLiteral("create function %1() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                                  "language plpgsql")
+                       .arg(nombre));
+}
+
+void DbTest::refuso_updates(DBConn *c, const QString &nombre, const QString &tabla)
+{
+    exec(c, engine() == u"POSTGRESQL"
+                ? QStringLiteral("create trigger %1 before update on %2 for each row execute function %1()")
+                      .arg(nombre, tabla)
+                : QStringLiteral("create trigger %1 before update on %2 begin select raise(abort, 'falla'); end")
+                      .arg(nombre, tabla));
+}
+
+void DbTest::quito_falla(const QString &nombre, const QString &tabla)
+{
+    exec(db(), engine() == u"POSTGRESQL" ? QStringLiteral("drop trigger if exists %1 on %2").arg(nombre, tabla)
+                                         : QStringLiteral("drop trigger if exists %1").arg(nombre));
+}
+
 QVariant DbTest::scalar(DBConn *c, const QString &sql)
 {
     TImpQuery q(c);

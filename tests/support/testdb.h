@@ -55,6 +55,14 @@ protected:
     // lets it.
     void refuso_devolver_crts(int crt = 0);
     void acepto_devolver_crts();
+    // A trigger `nombre` by which the engine refuses ("falla") every update
+    // of `tabla`, made on connection c when a test chooses (made inside the
+    // program's own transaction, it goes with it on PostgreSQL, whose
+    // trigger function preparo_falla makes beforehand); quito_falla drops
+    // it where it stayed.
+    void preparo_falla(const QString &nombre);
+    void refuso_updates(DBConn *c, const QString &nombre, const QString &tabla);
+    void quito_falla(const QString &nombre, const QString &tabla);
     QString tempDir() const;
 
     // Adds (or replaces) a data source of the temporary odbc.ini.

@@ -98,22 +98,15 @@ TEST_P(MicTablas, BallastColumnStoppedHalfWayIsFilledWholeAtTheNextStart)
     exec(db(), "insert into TR600007 (codigo, numero) values (1, 'CON CRT')");
     exec(db(), "insert into TR600007 (codigo, numero) values (2, 'LASTRE')");
     exec(db(), "insert into TR600008 (codigo, orden, cod_crt) values (1, 0, 50)");
-    const bool pg = engine() == u"POSTGRESQL";
-    if (pg)
-        exec(db(), "create function falla_lastre() returns trigger as $$ begin raise exception 'falla'; end $$ "
-                   "language plpgsql");
+    preparo_falla(QStringLiteral("falla_lastre"));
     {
         const AntesDeSentencia antes([&](const QString &sentencia) {
             if (sentencia.contains(QLatin1String("set lastre=0")))
-                exec(db(), pg ? QStringLiteral("create trigger falla_lastre before update on TR600007 for each row "
-                                               "execute function falla_lastre()")
-                              : QStringLiteral("create trigger falla_lastre before update on TR600007 "
-                                               "begin select raise(abort, 'falla'); end"));
+                refuso_updates(db(), QStringLiteral("falla_lastre"), QStringLiteral("TR600007"));
         });
         EXPECT_ANY_THROW(mic m(db()));
     }
-    exec(db(), pg ? QStringLiteral("drop trigger if exists falla_lastre on TR600007")
-                  : QStringLiteral("drop trigger if exists falla_lastre"));
+    quito_falla(QStringLiteral("falla_lastre"), QStringLiteral("TR600007"));
 
     ScriptedDialogs dialogos;
     mic m(db());
