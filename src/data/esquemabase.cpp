@@ -4,6 +4,7 @@
 #include "data/dbconn.h"
 #include "data/tipospg.h"
 
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -52,6 +53,14 @@ QStringList columnas_tabla(DBConn *db, const QString &tabla)
     for (int i = 0; i < r.count(); ++i)
         nombres << r.fieldName(i).toLower();
     return nombres;
+}
+
+bool le_falta_columna(DBConn *db, const QString &tabla, const QStringList &columnas)
+{
+    if (!db || !existe_tabla(db, tabla))
+        return false;
+    return std::any_of(columnas.cbegin(), columnas.cend(),
+                       [&](const QString &c) { return !existe_columna(db, tabla, c); });
 }
 
 bool existe_columna(DBConn *db, const QString &tabla, const QString &columna)

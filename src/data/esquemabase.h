@@ -17,6 +17,11 @@ bool existe_tabla(DBConn *db, const QString &tabla);
 // Lower-cased column names; empty when the table is missing.
 QStringList columnas_tabla(DBConn *db, const QString &tabla);
 bool existe_columna(DBConn *db, const QString &tabla, const QString &columna);
+// Whether the table is there without one of these columns: an older table a
+// start is to bring up, adding each and filling it in one transaction, since
+// a start stopped between the two would leave a column the next start,
+// finding it, takes for filled.
+bool le_falta_columna(DBConn *db, const QString &tabla, const QStringList &columnas);
 // The declared length of a text column; -1 when unknown or not a text column.
 // A PostgreSQL text column without a length (text, or varchar without one)
 // takes texts of any length: kLargoSinLimite, wider than any length, so that

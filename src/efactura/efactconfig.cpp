@@ -40,13 +40,10 @@ void efactConfig::creo_tablas()
 {
     TImpQuery &q = *cons;
     // An older row gets its numbering and mail-login columns and has them
-    // set in one transaction: a start stopped between the two would leave
-    // them empty and taken for set at the next start.
-    bool faltan = false;
-    if (existe_tabla(q.Database, tablas::DGI00004.nombre()))
-        for (const char *c : {"numera", "autenticacion"})
-            faltan = faltan || !existe_columna(q.Database, tablas::DGI00004.nombre(), QLatin1String(c));
-    Transaccion transaccion(faltan ? q.Database : nullptr);
+    // set in one transaction.
+    Transaccion transaccion(le_falta_columna(q.Database, tablas::DGI00004.nombre(), {"numera", "autenticacion"})
+                                ? q.Database
+                                : nullptr);
     // The row (made with the table), the CAE ranges, the stored default print
     // template, the branches and the addenda rules with their texts.
     const Creacion fila = aseguro_tabla(q, tablas::DGI00004, [this] { inserto_fila_inicial(); });

@@ -109,13 +109,11 @@ void Tipos_Doc_DGI::inicializo_tabla()
     TImpQuery &q = *cons;
 
     // An older table gets its columns and has them filled in one
-    // transaction: a start stopped part way would leave columns the next
-    // start, finding them, takes for filled.
-    bool faltan = false;
-    if (q.Database && existe_tabla(q.Database, tablas::DGI00009.nombre()))
-        for (const char *c : {"rut", "ambiente", "NC", "recibo", "email", "ND"})
-            faltan = faltan || !existe_columna(q.Database, tablas::DGI00009.nombre(), QLatin1String(c));
-    Transaccion transaccion(faltan ? q.Database : nullptr);
+    // transaction.
+    Transaccion transaccion(
+        le_falta_columna(q.Database, tablas::DGI00009.nombre(), {"rut", "ambiente", "NC", "recibo", "email", "ND"})
+            ? q.Database
+            : nullptr);
 
     // 1. The table with its unique key and seed rows. The later columns fill
     // what rows there were before each of them: the seeds already hold rut

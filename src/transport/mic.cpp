@@ -32,11 +32,8 @@ void mic::vinculo(const Vinculos &v)
 void mic::verifico_tablas()
 {
     // A header without the ballast flag gets it and has it filled in one
-    // transaction: a start stopped between the two would leave the column
-    // taken for filled, every older MIC a ballast MIC.
-    const bool sinLastre =
-        existe_tabla(cons.Database, "TR600007") && !existe_columna(cons.Database, "TR600007", "lastre");
-    Transaccion transaccion(sinLastre ? cons.Database : nullptr);
+    // transaction (else every older MIC could stay a ballast MIC).
+    Transaccion transaccion(le_falta_columna(cons.Database, "TR600007", {"lastre"}) ? cons.Database : nullptr);
     // A missing header is the first start: its tables are made without a
     // word. A header the engine neither shows nor lets make is reported, and
     // the start stops there.
