@@ -396,8 +396,7 @@ QString credito::no_admitido_en_el_cfe()
         if (const QString sinCodigo = EDocumento::reviso_codigo_moneda(v_.monedas->doy_codigo_dgi(moneda));
             !sinCodigo.isEmpty())
             return sinCodigo;
-    // The note's date as its CFE carries it (its due date is the day it is
-    // sent).
+    // The note's date as its CFE carries it (its due date is that date too).
     if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())
         return f;
     EDocumento d;
