@@ -996,6 +996,20 @@ protected:
             d.Aceptar->click();
         });
     }
+    // A field typed and left, as the clerk does.
+    static void tecleo(QLineEdit *campo, const QString &texto)
+    {
+        campo->setText(texto);
+        emit campo->editingFinished();
+    }
+    // The line dialog's code, base 1000 and rate 5 typed in that order, each
+    // field left.
+    static void tecleo_linea(TfrmLineaResguardo &d)
+    {
+        tecleo(d.codigo, QStringLiteral("1234-567"));
+        tecleo(d.imponible, QStringLiteral("1000"));
+        tecleo(d.tasa, QStringLiteral("5"));
+    }
     // A new receipt's form for the RUT client in pesos, dated kFecha, with
     // one line (1000 at 5 %); the dialogs' record cleared.
     std::unique_ptr<TfrmResguardo> con_una_linea()
@@ -1115,12 +1129,7 @@ TEST_P(ResguardoFormTest, TheDescriptionOfANewLineTakesTheRateAndBaseTyped)
     TfrmLineaResguardo d;
     d.linea = l;
     d.cargo_form();
-    d.codigo->setText(QStringLiteral("1234-567"));
-    emit d.codigo->editingFinished();
-    d.imponible->setText(QStringLiteral("1000"));
-    emit d.imponible->editingFinished();
-    d.tasa->setText(QStringLiteral("5"));
-    emit d.tasa->editingFinished();
+    tecleo_linea(d);
     d.Aceptar->click();
     ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
     EXPECT_EQ(l->descripcion, QStringLiteral("1234-567 Tasa 5 % Imponible 1000"));
@@ -1147,17 +1156,10 @@ TEST_P(ResguardoFormTest, TheDescriptionMadeFollowsARateOrBaseCorrectedAfterIt)
         TfrmLineaResguardo d;
         d.linea = l;
         d.cargo_form();
-        d.codigo->setText(QStringLiteral("1234-567"));
-        emit d.codigo->editingFinished();
-        d.imponible->setText(QStringLiteral("1000"));
-        emit d.imponible->editingFinished();
-        d.tasa->setText(QStringLiteral("5"));
-        emit d.tasa->editingFinished();
+        tecleo_linea(d);
         if (*c.escrita)
             d.txtDescripcion->setText(QString::fromLatin1(c.escrita));
-        QLineEdit *campo = d.*c.campo;
-        campo->setText(QString::fromLatin1(c.corregido));
-        emit campo->editingFinished();
+        tecleo(d.*c.campo, QString::fromLatin1(c.corregido));
         d.Aceptar->click();
         ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
         EXPECT_EQ(l->descripcion, QString::fromLatin1(c.descripcion));

@@ -188,12 +188,15 @@ protected:
         f.SelCRTClick();
     }
 
-    // A manual line through its dialog.
-    void linea(Tfact &f, const QString &texto, const QString &importe, int indicador = 3)
+    // A manual line through its dialog, with a quantity when one is given.
+    void linea(Tfact &f, const QString &texto, const QString &importe, int indicador = 3,
+               const QString &cantidad = QString())
     {
         dialogos.answerForm<TfrmFacturaLinea>([=](TfrmFacturaLinea &d) {
             d.concepto->setText(texto);
             d.importe->setText(importe);
+            if (!cantidad.isEmpty())
+                d.cantidad->setText(cantidad);
             d.cboIva->setCurrentIndex(d.cboIva->findData(indicador));
             d.ok->click();
         });
@@ -1268,14 +1271,7 @@ TEST_P(FactTest, AnInvoiceStoredBeforeTheSettingChangedShowsAndKeepsItsAmounts)
     auto f = nueva();
     elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
     elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
-    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
-        d.concepto->setText(QStringLiteral("FLETE"));
-        d.importe->setText(QStringLiteral("300"));
-        d.cantidad->setText(QStringLiteral("3"));
-        d.cboIva->setCurrentIndex(d.cboIva->findData(3));
-        d.ok->click();
-    });
-    f->Agregar1Click();
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("300"), 3, QStringLiteral("3"));
     ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
     const int codigo = og->facturas->codigo;
     const QString guardada = QStringLiteral("select f.total, f.saldo, m.importe from TR000043 f, TR000045 m "
@@ -1303,14 +1299,7 @@ TEST_P(FactTest, AProformaLineOpenedAfterTheSettingChangedKeepsItsUnitPrice)
     auto f = nueva();
     elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
     elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
-    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
-        d.concepto->setText(QStringLiteral("FLETE"));
-        d.importe->setText(QStringLiteral("0.085"));
-        d.cantidad->setText(QStringLiteral("20000"));
-        d.cboIva->setCurrentIndex(d.cboIva->findData(3));
-        d.ok->click();
-    });
-    f->Agregar1Click();
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("0.085"), 3, QStringLiteral("20000"));
     f->chkProforma->setChecked(true);
     ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
     const int codigo = og->facturas->codigo;
