@@ -4,6 +4,7 @@
 #include "billing/factura.h"
 #include "common/archivos.h"
 #include "common/utilidades.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/numeroscfe.h"
@@ -13,6 +14,7 @@
 #include "masterdata/empresa.h"
 
 #include <algorithm>
+#include <utility>
 
 void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
 {
@@ -152,6 +154,14 @@ QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Con
     if (configuracion.AdendaMultiplePorDefecto)
         memo << configuradas;
     return memo;
+}
+
+bool mismas_lineas(const QString &de, const QString &a)
+{
+    const auto clase = [](const QString &tipo) {
+        return std::pair{es_exportacion(tipo), tipo == QLatin1String("182")};
+    };
+    return clase(de) == clase(a);
 }
 
 QStringList adenda_con_lo_escrito(const QStringList &memo, const QStringList &antes, const QStringList &propuesta)

@@ -86,6 +86,12 @@ void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, dou
 QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Configuracion &configuracion, int cliente,
                                int moneda, int pago, const QString &tipoCFE, const QStringList &actual);
 
+// Whether lines made for a document of CFE type `de` go as they are on one
+// of type `a`: on an export document both freight shares are exports, on a
+// withholding receipt the lines are retentions; under a type of another
+// kind they would be charged without their VAT, or as sales.
+bool mismas_lineas(const QString &de, const QString &a);
+
 // The memo once the choices propose other addenda: the new proposal, then
 // the lines the clerk wrote beside the former one (each line of the former
 // proposal taken out once), so that nothing written is lost.

@@ -338,17 +338,13 @@ void Tfact::clienteChange()
     const QString elegido = tipoCFE->currentIndex() >= 0 ? tipoCFE->currentText() : QString();
     const orv::ListaCombo tipos =
         o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2);
-    // The lines are made for the type chosen: on an export document both
-    // freight shares are exports, on a withholding receipt they are
-    // retentions. Under a type of another kind they would be charged without
-    // their VAT, or as sales: such a client is not taken while there are
-    // lines.
+    // The lines are made for the type chosen: a client whose type would take
+    // them as another kind of document is not taken while there are lines.
     if (!elegido.isEmpty() && o_.facturas->Count() > 0 && !tipos.textos().contains(elegido)) {
-        const auto clase = [this](const QString &nombre) {
-            const QString codigo = nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
-            return std::pair{es_exportacion(codigo), codigo == kResguardo};
+        const auto codigo = [this](const QString &nombre) {
+            return nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
         };
-        if (clase(elegido) != clase(tipos.items.isEmpty() ? QString() : tipos.items.first().texto)) {
+        if (!mismas_lineas(codigo(elegido), codigo(tipos.items.isEmpty() ? QString() : tipos.items.first().texto))) {
             const QString nombre = cliente->currentText();
             cliente->setCurrentIndex(-1);
             selecciono_objeto_combo(clienteMostrado_, cliente);
