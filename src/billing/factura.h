@@ -382,8 +382,9 @@ public:
     static orv::FilasLista filas_lista(const QList<Fila> &filas, bool casillas = false);
     // Invoices with a stored balance above 0, not annulled, not proformas, of
     // the client and currency when above 0, by number: number, type name,
-    // total, balance.
-    QList<Fila> filas_facturas_con_saldo(int cod_cliente, int cod_moneda);
+    // total, balance. With sinRecibo, also those that stored receipt pays,
+    // each of them with its balance without that receipt.
+    QList<Fila> filas_facturas_con_saldo(int cod_cliente, int cod_moneda, int sinRecibo = 0);
     // The same of one type and series: the number in 8 digits; as combo
     // items, none selected.
     QList<Fila> filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie);

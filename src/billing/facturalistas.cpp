@@ -67,8 +67,16 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 
 // ---------------------------------------------------------------- invoices with a balance
 
-QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
+QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda, int sinRecibo)
 {
+    // The invoices a stored receipt being changed pays owe, to it, what
+    // they owe without it: its lines may be taken out and put back, and one
+    // it pays whole owes nothing stored.
+    QString conSaldo = QString::fromLatin1(kConSaldo);
+    if (sinRecibo > 0)
+        conSaldo = u'(' + conSaldo + QStringLiteral(" OR codigo IN (SELECT factura FROM ") +
+                   tablasdoc::lineas_recibo() + QStringLiteral(" WHERE numero = ") + num(sinRecibo) +
+                   QStringLiteral("))");
     // (a withholding receipt issued from the invoice form is kept here with
     // its total as balance, but is no debt a receipt or a credit note takes;
     // nor is an invoice an older release stored without a key: a receipt
@@ -76,7 +84,7 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
     // would name another invoice's key)
     QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
                   QStringLiteral("FROM ") + tablasdoc::facturas(),
-                  QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
+                  QStringLiteral("WHERE ") + conSaldo,
                   QStringLiteral("AND numero > 0"),
                   QStringLiteral("AND codigo <> 0"),
                   tablasdoc::no_resguardo()};
@@ -94,6 +102,17 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
         filas << f;
     }
     cons.Close();
+    if (sinRecibo <= 0)
+        return filas;
+    QSet<int> pagadas;
+    for (abro(cons, {QStringLiteral("SELECT factura FROM ") + tablasdoc::lineas_recibo(),
+                     QStringLiteral("WHERE numero = ") + num(sinRecibo)});
+         !cons.Eof(); cons.Next())
+        pagadas << cons.FieldByName(QStringLiteral("factura")).AsInteger();
+    cons.Close();
+    for (Fila &f : filas)
+        if (pagadas.contains(int(f.id.codigo)))
+            f.textos[3] = importe15(saldo_de_factura_sin(cons, int(f.id.codigo), u'R', sinRecibo).a_double());
     return filas;
 }
 

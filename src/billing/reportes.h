@@ -173,8 +173,9 @@ public:
     // The client's invoices of the currency with a stored balance of a cent
     // or more, neither annulled nor proformas, by number: the number in 10
     // characters, "--", total and balance in fixed form. Each row carries
-    // the invoice's key (and type and series).
-    QList<Fila> filas_facturas_con_saldo(int cod_cli, int cod_mon);
+    // the invoice's key (and type and series). With sinRecibo, the invoices
+    // that stored receipt pays are listed at what they owe without it.
+    QList<Fila> filas_facturas_con_saldo(int cod_cli, int cod_mon, int sinRecibo = 0);
     // The receipts of the period and currency that are not annulled, by
     // number: a row per receipt (date, number, client, two empty cells,
     // total in fixed form), a row per line (four empty cells, then concept

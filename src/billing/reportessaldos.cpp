@@ -112,14 +112,14 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
 
 // ---------------------------------------------------------------- invoices a receipt may pay
 
-QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mon)
+QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mon, int sinRecibo)
 {
     QList<Fila> filas;
     if (!v_.factura || cod_cli <= 0 || cod_mon <= 0)
         return filas;
     // The invoice's own list of balances, with the balance read to the cent:
     // one that shows as 0.00 owes nothing.
-    for (const Fila &f : v_.factura->filas_facturas_con_saldo(cod_cli, cod_mon)) {
+    for (const Fila &f : v_.factura->filas_facturas_con_saldo(cod_cli, cod_mon, sinRecibo)) {
         const Dinero saldo = Dinero::de_texto(f.textos.value(3).trimmed()).redondeado(2);
         if (saldo <= Dinero())
             continue;

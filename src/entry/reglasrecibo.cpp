@@ -147,7 +147,9 @@ QList<int> agrego_facturas(recibo &r, factura &f, comision &c, const QList<int> 
         i.Numero = f.numero;
         i.Serie = f.Serie;
         i.TipoCFE = f.TipoCFE;
-        i.importe = f.saldo;
+        // What the invoice owes; to a stored receipt being changed, what it
+        // owes without that receipt, whose lines are the ones being made.
+        i.importe = r.guardado() > 0 ? f.calculo_saldo(k, QStringLiteral("R"), r.guardado()).a_double() : f.saldo;
         i.comision = c.doy_valor(f.empresa);
         lineas << i;
         agregadas << k;

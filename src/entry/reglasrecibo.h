@@ -79,7 +79,8 @@ QList<QStringList> filas_lineas_recibo(const recibo &r);
 QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaRecibo, Dinero &suma);
 
 // Adds a line paying the balance of each invoice (by key, in order) that
-// loads, is in the receipt's currency and is not paid by the receipt yet:
+// loads, is in the receipt's currency and is not paid by the receipt yet
+// (the balance without the receipt when it is a stored one being changed):
 // "CANCELACION DE FACTURA Nro: " and its number, its type, series and
 // number, the commission rate of its company. The invoices added. A failure
 // to read one adds no line at all.

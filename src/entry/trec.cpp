@@ -342,8 +342,9 @@ void Trec::SpeedButton1Click()
                                .primera()))
         return;
     Tlist_fact d(this);
-    lleno_lista(d.lista, factura::filas_lista(
-                             o_.reportes->filas_facturas_con_saldo(doy_objeto_combo(cliente), moneda_elegida())));
+    // A stored receipt being changed may take again what its own lines paid.
+    lleno_lista(d.lista, factura::filas_lista(o_.reportes->filas_facturas_con_saldo(
+                             doy_objeto_combo(cliente), moneda_elegida(), o_.recibos->guardado())));
     if (d.lista->topLevelItemCount() == 0) {
         informo(QStringLiteral("No existen facturas Pendientes de Pago para ese Cliente"));
     } else {

@@ -1046,6 +1046,55 @@ TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
     EXPECT_EQ(saldo(a), QStringLiteral("220"));
 }
 
+// A saved receipt reopened, its lines taken out and the invoices taken again
+// from the pending list: each is offered, and becomes a line, at what it
+// owes without this receipt, as the line dialog allows; one the receipt
+// paid whole is offered too. The stored balances count the receipt's own
+// payment, which its lines no longer make.
+TEST_P(RecTest, PendingInvoicesOfAReopenedReceiptAreOfferedAtWhatTheyOweWithoutIt)
+{
+    const int parte = factura_de(kAcme, 1000); // 1220
+    const int entera = factura_de(kAcme, 500); // 610
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
+    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {parte, entera}, 858), (QList<int>{parte, entera}));
+    g.get_item(0)->importe = 1000;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    ASSERT_EQ(saldo(parte), QStringLiteral("220"));
+    ASSERT_EQ(saldo(entera), QStringLiteral("0"));
+    const int numeroParte = og->facturas->doy_Numero(parte);
+    const int numeroEntera = og->facturas->doy_Numero(entera);
+
+    const auto guardada = abro_guardado(g.numero);
+    Trec &r = *guardada;
+    while (r.lineas->topLevelItemCount() > 0) {
+        r.lineas->setCurrentItem(r.lineas->topLevelItem(0));
+        r.Eliminar1->trigger();
+    }
+    QStringList ofrecidas;
+    dialogos.answerForm<Tlist_fact>([&](Tlist_fact &d) {
+        for (int i = 0; i < d.lista->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *f = d.lista->topLevelItem(i);
+            ofrecidas << f->text(0).trimmed() + u'|' + f->text(3).trimmed();
+            d.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        }
+        d.ok->click();
+    });
+    r.SpeedButton1->click();
+    EXPECT_EQ(ofrecidas, (QStringList{QString::number(numeroParte) + QStringLiteral("|1220.00"),
+                                      QString::number(numeroEntera) + QStringLiteral("|610.00")}))
+        << cuadros();
+    QStringList importes;
+    for (const QString &f : ::filas(r.lineas))
+        importes << f.section(u'|', 1, 1).trimmed() + u'|' + f.section(u'|', 3).trimmed();
+    EXPECT_EQ(importes, (QStringList{QString::number(numeroParte) + QStringLiteral("|1220.00"),
+                                     QString::number(numeroEntera) + QStringLiteral("|610.00")}));
+    // Saved so, the receipt settles both.
+    pago(r, QStringLiteral("EFECTIVO"), QStringLiteral("1830"));
+    EXPECT_EQ(acepto(r, r.ok).first, QString()) << cuadros();
+    EXPECT_EQ(saldo(parte), QStringLiteral("0"));
+    EXPECT_EQ(saldo(entera), QStringLiteral("0"));
+}
+
 // The transport program keeps a client's name as it was typed there; the
 // client list shows it in capitals. The receipt still pays that client's
 // invoices and is stored under its code, also when it is saved again.
