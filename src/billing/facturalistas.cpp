@@ -343,10 +343,14 @@ enum class Busqueda { Referencia, Linea };
 // The search in a constant number of statements whatever the invoices
 // found: their keys in the listed order, the invoices themselves (headers,
 // lines, addenda), the clients' names.
-QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, const QString &empresa, int cli,
+QList<factura::Fila> busco(factura &f, Busqueda como, const QString &tecleado, const QString &empresa, int cli,
                            const QDate &des, const QDate &has)
 {
     TImpQuery &q = f.cons;
+    // Blanks left before or after the text (a pasted reference, a blank
+    // typed after the last word) would miss the invoice that holds it;
+    // those between its words are searched as typed.
+    const QString refer = tecleado.trimmed();
     QStringList donde{QStringLiteral("(f.anulado is null or f.anulado<>1)")};
     if (cli > 0)
         donde << QStringLiteral("and f.cod_cli = ") + num(cli);

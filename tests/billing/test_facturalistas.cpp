@@ -377,6 +377,48 @@ TEST_P(ListasTest, SearchesFindTheTextTypedInAnotherCase)
     }
 }
 
+// A blank the clerk leaves before or after the text (pasted from a mail, or
+// typed after the last word) is no part of what is searched: the invoice
+// is found all the same, and a box of blanks alone is an empty box.
+TEST_P(ListasTest, SearchesLeaveOutTheBlanksAroundTheText)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    f->referencia = QStringLiteral("UY123");
+    linea(QStringLiteral("Flete"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int a = f->codigo;
+    nueva(QStringLiteral("111"), clienteRut);
+    f->referencia = QStringLiteral("Orden  77");
+    linea(QStringLiteral("Seguro  de carga"), 10);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int b = f->codigo;
+    const struct {
+        const char *texto;
+        bool porLinea;
+        QList<int> halladas;
+    } casos[] = {{" UY123", false, {a}},
+                 {"UY123 ", false, {a}},
+                 {"  UY123  ", false, {a}},
+                 {" Flete ", true, {a}},
+                 {"Flete  ", true, {a}},
+                 // Blanks inside the text are searched as typed.
+                 {"Orden  77", false, {b}},
+                 {"Orden 77", false, {}},
+                 {" Seguro  de ", true, {b}},
+                 {"   ", false, {a, b}},
+                 {"  ", true, {a, b}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromLatin1(c.texto);
+        QList<int> halladas;
+        for (const factura::Fila &fila : c.porLinea ? f->filas_por_lin(texto, QString(), 0, QDate(), QDate())
+                                                    : f->filas_por_ref(texto, QString(), 0, QDate(), QDate()))
+            halladas << int(fila.id.codigo);
+        std::sort(halladas.begin(), halladas.end());
+        EXPECT_EQ(halladas, c.halladas);
+    }
+}
+
 TEST_P(ListasTest, CombosOfSeriesCompaniesAndLines)
 {
     const int a = guardo("111", clienteRut, 100);
