@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -95,6 +96,12 @@ Resguardo::Resguardo(DBConn *db) : Cons(db), cons1(db)
 {
     aseguro_tabla(Cons, tablas::resg0002);
     aseguro_tabla(Cons, tablas::resg0004);
+    // An older header gets its total and rejection mark and has them filled
+    // in one transaction: a start stopped between the two would leave the
+    // total empty and taken for filled at the next start, every older
+    // receipt listed at 0.00.
+    Transaccion transaccion(
+        le_falta_columna(Cons.Database, tablas::resg0001.nombre(), {"total", "rechazado"}) ? Cons.Database : nullptr);
     const Creacion cabecera = aseguro_tabla(Cons, tablas::resg0001);
     // Receipts stored before the header kept its total: what their lines
     // withheld, those that annul another receipt subtracted.
@@ -106,6 +113,7 @@ Resguardo::Resguardo(DBConn *db) : Cons(db), cons1(db)
                        QStringLiteral("where 1=1")});
     if (cabecera.agregada(QStringLiteral("rechazado")))
         ejecuto(Cons, {QStringLiteral("update resg0001 set rechazado = 0"), QStringLiteral("where 1=1")});
+    transaccion.confirmo();
     Cons.Close();
 }
 

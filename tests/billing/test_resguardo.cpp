@@ -978,6 +978,36 @@ TEST_P(ResguardoTest, OlderTablesAreCompleted)
     EXPECT_EQ(r->Lineas.Count(), 2);
 }
 
+// The total of an older header is added and then worked out from its lines.
+// A start that stops between the two (here the engine refuses the filling)
+// leaves no column, and the next start adds and fills it; before, the next
+// start took the empty column for filled, and every older receipt was
+// listed with a total of 0.00.
+TEST_P(ResguardoTest, AnOlderHeaderWhoseTotalsWereNotFilledGetsThemAtTheNextStart)
+{
+    r.reset();
+    exec(db(), "drop table resg0001");
+    exec(db(), "create table resg0001 (codigo integer, TipoCFE varchar(3), Serie varchar(3), Nro integer, "
+               "cliente integer, moneda integer, fecha varchar(8), NomUsrFact varchar(100))");
+    exec(db(), "insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha) "
+               "values (4, 'R01', 'A', 3, 1, 858, '20240105')");
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe, indfact) "
+               "values (4, 0, '2183-001', 100, 12, 12, 0)");
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe, indfact) "
+               "values (4, 1, '2183-001', 50, 12, 6, 0)");
+    preparo_falla(QStringLiteral("falla_total"));
+    {
+        const AntesDeSentencia antes([&](const QString &sentencia) {
+            if (sentencia.contains(QLatin1String("set total")))
+                refuso_updates(db(), QStringLiteral("falla_total"), QStringLiteral("resg0001"));
+        });
+        EXPECT_ANY_THROW(Resguardo otro(db()));
+    }
+    quito_falla(QStringLiteral("falla_total"), QStringLiteral("resg0001"));
+    r = std::make_unique<Resguardo>(db());
+    EXPECT_EQ(filas("select codigo, total, rechazado from resg0001"), QStringList{"4|18|0"});
+}
+
 // ---------------------------------------------------------------- the entry forms
 
 class ResguardoFormTest : public ResguardoTest {
