@@ -444,6 +444,14 @@ void Trec::Comision1Click()
 
 void Trec::Agregar1Click()
 {
+    // The instrument's rate is typed against the receipt's currency: with
+    // none chosen yet it would be a rate of no pair, at which the currency
+    // chosen afterwards would count the instrument.
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return monedas->currentIndex() >= 0; }, monedas,
+                                      QStringLiteral("Debe seleccionar la moneda"))
+                               .primera()))
+        return;
     Tpago t(o_, this);
     t.monedaRecibo = moneda_elegida();
     selecciono_objeto_combo(moneda_elegida(), t.cmbMoneda);

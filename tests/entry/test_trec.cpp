@@ -1489,6 +1489,30 @@ TEST_P(RecTest, TheReceiptsCurrencyChangesOnlyUnderInstrumentsItStillConverts)
     }
 }
 
+// An instrument's rate is typed against the receipt's currency: entered
+// while none was chosen, it was asked for a rate of no pair, and once a
+// currency was chosen 1,000 pesos in cash at that rate 1 counted as 1,000
+// dollars. The receipt's currency comes first, as for its invoices.
+TEST_P(RecTest, AnInstrumentIsEnteredOnlyOnceTheReceiptHasItsCurrency)
+{
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    ASSERT_LT(r->monedas->currentIndex(), 0);
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1000"), pesos, QStringLiteral("1"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar la moneda")});
+    EXPECT_EQ(r->focusWidget(), r->monedas);
+    EXPECT_TRUE(dialogos.forms.isEmpty());
+    EXPECT_TRUE(::filas(r->pagos).isEmpty());
+
+    // (the answer for the dialog that did not open goes too)
+    dialogos.clear();
+    dialogos.formAnswers.clear();
+    elijo(r->monedas, dolares);
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1000"), pesos, QStringLiteral("40"));
+    EXPECT_EQ(::filas(r->pagos).size(), 1);
+    EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("25.00"));
+}
+
 } // namespace
 
 namespace {
