@@ -10,9 +10,9 @@
 
 namespace cfe {
 
-// A text value for element content: each run of line breaks and tabs one
-// blank, characters XML cannot carry (other controls, U+0081, non-characters,
-// lone surrogates) dropped, trimmed,
+// A text value for element content: each run of control characters and line
+// or paragraph separators one blank (as saltos_a_blancos), the characters XML
+// cannot carry (U+0081, non-characters, lone surrogates) dropped, trimmed,
 // cut to `largo` characters when largo > 0, then escaped exactly once
 // ("&", "<", ">", "'"). The cut comes first, so an entity is never split
 // and the value never exceeds its length once parsed.
