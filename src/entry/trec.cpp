@@ -515,6 +515,11 @@ void Trec::okClick()
             w->setFocus();
         return;
     }
+    // A saved receipt's data as the client gets them: accepted with the same
+    // data, it is not mailed again. Unread, the receipt counts as changed.
+    std::optional<QString> enviado;
+    if (!alta && reciboCompartido_)
+        (void)sin_error([&] { enviado = reciboCompartido_->xml_recibo(); });
     r.numero = numero->text().trimmed().toInt();
     r.fecha = e.fecha.startOfDay();
     r.cliente = doy_objeto_combo(cliente);
@@ -534,11 +539,11 @@ void Trec::okClick()
         reciboCompartido_->tomo_documento(r);
     if (pagosCompartidos_)
         pagosCompartidos_->copio_items(*o_.pagos);
-    despues_de_salvar();
+    despues_de_salvar(enviado);
     accept();
 }
 
-void Trec::despues_de_salvar()
+void Trec::despues_de_salvar(const std::optional<QString> &enviado)
 {
     recibo &r = *o_.recibos;
     const efactConfig &config = *o_.config;
@@ -579,6 +584,8 @@ void Trec::despues_de_salvar()
                             }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
+                                    if (enviado && r.xml_recibo() == *enviado)
+                                        return;
                                     if (!pdfHecho)
                                         throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
                                     clientes &c = *o_.clientes;
