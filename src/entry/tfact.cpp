@@ -759,8 +759,10 @@ void Tfact::cargo_form()
     fecha->setFecha(f.fecha.date());
     fecha->setEnabled(false);
     venc->setFecha(f.vencimiento.date());
-    ref->setText(f.referencia);
-    ref2->setText(f.referencia_2);
+    // Shown whole when stored longer than the boxes take (their columns
+    // hold more): OK would otherwise store them cut.
+    muestro_guardado(ref, f.referencia);
+    muestro_guardado(ref2, f.referencia_2);
     // The name as stored: the transport program may keep it padded with
     // blanks, and the box shows it so.
     cmbempresas->setCurrentIndex(cmbempresas->findText(f.empresa, Qt::MatchExactly));
@@ -770,7 +772,7 @@ void Tfact::cargo_form()
         cmbempresas->addItem(f.empresa);
         cmbempresas->setCurrentIndex(cmbempresas->count() - 1);
     }
-    compraID->setText(f.CompraID);
+    muestro_guardado(compraID, f.CompraID);
     refresco_crts();
     // Only what was stored: the defaults the client brought would be saved
     // a second time.

@@ -786,6 +786,32 @@ TEST_P(FactTest, ALineStoredLongerThanTheBoxKeepsItsTextWhenChanged)
     EXPECT_EQ(l.importe, 150);
 }
 
+// References stored longer than their boxes take (the columns hold 100
+// characters, the boxes 50; SQLite keeps a purchase identifier past its 50)
+// are shown whole, and the invoice accepted as it stands keeps them whole.
+TEST_P(FactTest, ReferencesStoredLongerThanTheBoxesAreKeptWhenAccepted)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    const QString ref = QStringLiteral("BL MVD-") + QString(63, u'7'), ref2 = QString(100, u'R');
+    const QString compra = engine() == QLatin1String("SQLITE") ? QString(80, u'C') : QString(50, u'C');
+    exec(db(), QStringLiteral("update TR000043 set referencia = '%1', referencia_2 = '%2', CompraID = '%3' "
+                              "where codigo = %4")
+                   .arg(ref, ref2, compra)
+                   .arg(codigo));
+    auto m = abierta(codigo);
+    EXPECT_EQ((QStringList{m->ref->text(), m->ref2->text(), m->compraID->text()}), (QStringList{ref, ref2, compra}));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(m->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(
+        filas(QStringLiteral("select referencia, referencia_2, CompraID from TR000043 where codigo = %1").arg(codigo)),
+        QStringList{ref + u'|' + ref2 + u'|' + compra});
+}
+
 // Lines typed to the full are stored with the invoice: a new line is broken
 // into lines no longer than a line's column holds (240 characters) even
 // when the line width is set wider, and a changed line's box takes no more,
