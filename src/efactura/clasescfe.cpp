@@ -47,6 +47,14 @@ QString tipo_cfe_posteado(const QString &tipo, bool receptorConRut)
 
 bool es_tipo_interno(const QString &tipo) { return tipo_cfe_posteado(tipo, false) != tipo; }
 
+QString tipo_para_receptor(const QString &tipo, bool receptorConRut)
+{
+    for (const auto &t : kInternos)
+        if (tipo == QLatin1String(t.conRut) || tipo == QLatin1String(t.sinRut))
+            return QLatin1String(receptorConRut ? t.conRut : t.sinRut);
+    return tipo;
+}
+
 QString letra_de_registro(const QString &tipo)
 {
     using namespace letra_registro;

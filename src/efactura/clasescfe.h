@@ -22,6 +22,11 @@ bool es_cfe_interno(const QString &tipo);
 QString tipo_cfe_posteado(const QString &tipo, bool receptorConRut);
 // The kind is one of those internal kinds.
 bool es_tipo_interno(const QString &tipo);
+// The CFE type of the same kind for a receiver with, or without, a RUT:
+// an e-Ticket's is the e-Factura, and a document on behalf of a third party
+// stays so (131 / 141). A type with no such counterpart (an export type, an
+// internal kind) is itself.
+QString tipo_para_receptor(const QString &tipo, bool receptorConRut);
 
 // The letter under which the register of electronic documents (DGI00002,
 // column TipoDoc) files a billing document, next to the document's key. The

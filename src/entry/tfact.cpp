@@ -336,15 +336,22 @@ void Tfact::clienteChange()
     // new client is offered too stays chosen: the box is locked while the
     // document has lines, made for that type.
     const QString elegido = tipoCFE->currentIndex() >= 0 ? tipoCFE->currentText() : QString();
-    const orv::ListaCombo tipos =
-        o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2);
-    // The lines are made for the type chosen: a client whose type would take
-    // them as another kind of document is not taken while there are lines.
+    const bool conRut = tipo_doc_receptor(c) == 2;
+    const orv::ListaCombo tipos = o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, conRut);
+    // The lines are made for the type chosen: the document takes the type of
+    // its kind for the new client (one on behalf of a third party stays so),
+    // else the client's first; a client whose type would take them as
+    // another kind of document is not taken while there are lines.
+    QString toma = elegido;
     if (!elegido.isEmpty() && o_.facturas->Count() > 0 && !tipos.textos().contains(elegido)) {
         const auto codigo = [this](const QString &nombre) {
             return nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
         };
-        if (!mismas_lineas(codigo(elegido), codigo(tipos.items.isEmpty() ? QString() : tipos.items.first().texto))) {
+        const QString par = o_.tipos->doy_Nombre(tipo_para_receptor(codigo(elegido), conRut));
+        toma = !par.isEmpty() && tipos.textos().contains(par) ? par
+               : tipos.items.isEmpty()                        ? QString()
+                                                              : tipos.items.first().texto;
+        if (!mismas_lineas(codigo(elegido), codigo(toma))) {
             const QString nombre = cliente->currentText();
             cliente->setCurrentIndex(-1);
             selecciono_objeto_combo(clienteMostrado_, cliente);
@@ -358,7 +365,7 @@ void Tfact::clienteChange()
     }
     clienteMostrado_ = doy_objeto_combo(cliente);
     lleno_combo(tipoCFE, tipos);
-    const int sigue = elegido.isEmpty() ? -1 : tipoCFE->findText(elegido, Qt::MatchExactly);
+    const int sigue = toma.isEmpty() ? -1 : tipoCFE->findText(toma, Qt::MatchExactly);
     tipoCFE->setCurrentIndex(sigue >= 0 ? sigue : tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     dir->setText(c.Direccion);

@@ -1346,6 +1346,56 @@ TEST_P(FactTest, AProformaLineOpenedAfterTheSettingChangedKeepsItsUnitPrice)
               QStringList{"0.085|2074"});
 }
 
+// A document on behalf of a third party whose client is changed after its
+// lines (the type box locked) stays on behalf of it: it takes the new
+// client's type of that kind, and goes out so, with the third party named,
+// not as the agency's own e-Factura or e-Ticket, the first of the list.
+TEST_P(FactTest, AThirdPartyDocumentWhoseClientIsChangedAfterTheLinesStaysOnBehalfOfIt)
+{
+    ambiente(2);
+    for (const char *tipo : {"131", "141"}) {
+        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
+                                  "'20991231', 1)")
+                       .arg(QLatin1String(tipo)));
+    }
+    og->configEFact->cargo();
+    ::empresa &e = *og->empresas;
+    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
+    e.TipoDocumentoDGI = 2;
+    e.salvo();
+    const struct {
+        const char *antes, *desde, *cliente, *despues;
+    } casos[] = {{"131", "DISTRIBUIDORA DEMO PAMPA S.R.L.", "ACME URUGUAY SA", "141"},
+                 {"141", "ACME URUGUAY SA", "DISTRIBUIDORA DEMO PAMPA S.R.L.", "131"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.antes);
+        auto f = nueva();
+        elijo(f->cliente, QLatin1String(c.desde));
+        elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QLatin1String(c.antes)));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        elijo(f->cmbempresas, kOriental);
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_FALSE(f->tipoCFE->isEnabled());
+        dialogos.clear();
+        ws->clearRequests();
+        elijo(f->cliente, QLatin1String(c.cliente));
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList());
+        EXPECT_EQ(f->cliente->currentText(), QLatin1String(c.cliente));
+        EXPECT_EQ(f->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QLatin1String(c.despues)));
+        ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, cliente, empresa from TR000043 where codigo = %1")
+                            .arg(og->facturas->codigo)),
+                  QStringList{QLatin1String(c.despues) + u'|' + QLatin1String(c.cliente) + u'|' + kOriental});
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
+                                     QStringLiteral("Compl_Fiscal_Data")})
+            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+    }
+}
+
 // The type box is locked while the document has lines: another client
 // chosen then keeps the type chosen when that client is offered it, and the
 // export invoice goes out as such, not as the first type of the list.
