@@ -79,21 +79,12 @@ bool enlace_ajeno(const QString &path)
 // had the name (if any) is as it was.
 QString grabo(const QString &path, const QByteArray &contenido)
 {
-    // A name no file has yet has nothing to keep: the file is made there and
-    // removed again when not all of it was written.
-    if (QFile nuevo(path); nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        QString razon = incompleto(nuevo, contenido);
-        nuevo.close();
-        if (razon.isNull() && nuevo.error() != QFileDevice::NoError)
-            razon = nuevo.errorString();
-        if (!razon.isNull())
-            nuevo.remove();
-        return razon;
-    }
     if (enlace_ajeno(path))
         return QStringLiteral("es un enlace que hizo otro usuario");
-    // A file that is there is replaced in one step by a new one made beside
-    // it once all of it is on disk.
+    // The file takes its name in one step, from a new one made beside it once
+    // all of it is on disk: a new name too, since a program ended part way
+    // (a power cut, a kill) would leave a cut file under it, later opened,
+    // printed or mailed as the document.
     QSaveFile f(path);
     // A folder where no new file may be made, with a file that may be
     // written, is written in place as before.

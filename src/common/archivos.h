@@ -36,13 +36,13 @@ QString carpeta_debug();
 // case (an exact match first); empty when there is none.
 QString archivo_en_carpeta(const QString &carpeta, const QString &nombre);
 
-// Writes the file whole or not at all: a file that has the name is replaced
-// by a new one made beside it, which takes the name only once all of it is
-// on disk; a new name gets its file removed again when not all of it could
-// be written. A full disk or a failed write leaves the old file (or none) as
-// it was. A link another user made in a folder all users write to (the
-// temporary folder) is not written through. Raises EOrvError with `mensaje`
-// ("... %1: %2", the path and the reason) when that fails.
+// Writes the file whole or not at all: the content goes to a new file beside
+// it, which takes the name (replacing any file that had it) only once all of
+// it is on disk, so no cut file ever has the name. A full disk or a failed
+// write leaves the old file (or none) as it was. A link another user made
+// in a folder all users write to (the temporary folder) is not written
+// through. Raises EOrvError with `mensaje` ("... %1: %2", the path and the
+// reason) when that fails.
 void grabo_archivo(const QString &path, const QByteArray &contenido,
                    const QString &mensaje = QStringLiteral("No se pudo crear el archivo %1: %2"));
 // The same, true when the file was written, with no error raised.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 TEST(Archivos, Folders)
@@ -181,6 +182,61 @@ TEST(Archivos, AFileIsWrittenWholeOrLeftAsItWas)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(lleno_deja_el_anterior(path) ? 0 : 1), testing::ExitedWithCode(0), "");
     EXPECT_EQ(contenido(path), "anterior");
+}
+
+namespace {
+
+// Ends the process part way through writing the file, as a power cut or a
+// kill would: past 4 KiB the kernel stops it with SIGXFSZ, never returning
+// to the writer.
+[[noreturn]] void corto_al_grabar(const QString &path)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit sinCore{0, 0};
+    const rlimit limite{4096, 4096};
+    if (setrlimit(RLIMIT_CORE, &sinCore) != 0 || setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        std::exit(2);
+    (void)archivo_grabado(path, QByteArray(64 * 1024, 'x'));
+    std::exit(1);
+}
+
+} // namespace
+
+// A program ended while a file is being written (a document's PDF, a
+// listing) leaves no cut file under its name to be opened, printed or mailed
+// later as the document: the name has the file it had before, or none.
+TEST(Archivos, AProgramEndedWhileWritingAFileLeavesNoCutFileUnderItsName)
+{
+    // The process that is ended runs this test again from the start: it
+    // writes in the folder this one made, named to it here.
+    constexpr const char *kCarpeta = "ORV_PRUEBA_CARPETA_CORTE";
+    std::optional<QTemporaryDir> dir;
+    if (!qEnvironmentVariableIsSet(kCarpeta))
+        dir.emplace();
+    const QString carpeta = dir ? dir->path() : qEnvironmentVariable(kCarpeta);
+    const VariableEntorno v(kCarpeta, carpeta.toLocal8Bit());
+    struct Caso {
+        const char *nombre;
+        const char *archivo;
+        bool habia;
+    };
+    const Caso casos[] = {{"a new name", "F111A0000015.pdf", false},
+                          {"a name that has a file", "Recibo00000007.pdf", true}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString path = QDir(carpeta).filePath(QLatin1String(c.archivo));
+        if (c.habia)
+            grabo_archivo(path, "anterior");
+        EXPECT_EXIT(corto_al_grabar(path), testing::KilledBySignal(SIGXFSZ), "");
+        if (c.habia)
+            EXPECT_EQ(contenido(path), "anterior");
+        else
+            EXPECT_FALSE(QFileInfo::exists(path)) << QFileInfo(path).size() << " bytes";
+        // Whole the next time, as a resend writes it.
+        grabo_archivo(path, "nuevo");
+        EXPECT_EQ(contenido(path), "nuevo");
+    }
 }
 
 // A fixed name in the temporary folder (the DGI listing's, a report's) may
