@@ -12,10 +12,13 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
+#include "efactura/efactconfig.h"
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
 #include "masterdata/tmonedas.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -27,6 +30,41 @@ namespace {
 
 // The number of a new receipt was taken by another one: the save rolls back.
 struct NumeroTomado {};
+
+// The PDF under a receipt's number, which shows the receipt as it was before
+// a save (or one deleted that had the number): set aside just before the
+// save is committed, put back when it is not, and removed once it is. Made
+// again only after the commit, it would otherwise stay under the name when
+// the program ended in between, and be mailed later as the receipt stored.
+class PdfAnterior {
+public:
+    explicit PdfAnterior(QString pdf) : pdf_(std::move(pdf)) {}
+    PdfAnterior(const PdfAnterior &) = delete;
+    PdfAnterior &operator=(const PdfAnterior &) = delete;
+    ~PdfAnterior()
+    {
+        if (apartado_)
+            (void)QFile::rename(aparte(), pdf_);
+    }
+    void aparto()
+    {
+        if (pdf_.isEmpty() || !QFileInfo::exists(pdf_))
+            return;
+        QFile::remove(aparte());
+        apartado_ = QFile::rename(pdf_, aparte());
+    }
+    void descarto()
+    {
+        if (apartado_)
+            QFile::remove(aparte());
+        apartado_ = false;
+    }
+
+private:
+    QString aparte() const { return pdf_ + QStringLiteral(".anterior"); }
+    QString pdf_;
+    bool apartado_ = false;
+};
 
 // The stored receipt is no longer the one the form read: the save rolls back
 // and the clerk is told why.
@@ -277,6 +315,7 @@ recibo::Grabacion recibo::salvo()
     // is of a new receipt, which must get its number.
     const bool modifica = cargado_ == numero;
     QList<int> tocadas;
+    PdfAnterior pdf(v_.config ? v_.config->ruta_pdf(QStringLiteral("R00"), QString(), numero) : QString());
     try {
         Transaccion t(cons.Database);
         const bool nuevo = !modifica;
@@ -316,6 +355,7 @@ recibo::Grabacion recibo::salvo()
         paso("saldos");
         if (nuevo && v_.numeros)
             v_.numeros->salvo(QStringLiteral("R"), numero);
+        pdf.aparto();
         t.confirmo();
     } catch (const NumeroTomado &) {
         // The transaction has rolled back: the next free number is read anew.
@@ -326,6 +366,7 @@ recibo::Grabacion recibo::salvo()
     } catch (const CambiadoEnOtroPuesto &e) {
         return {false, e.porque};
     }
+    pdf.descarto();
     for (const int f : std::as_const(tocadas))
         anoto_factura(f);
     cargado_ = numero;

@@ -537,6 +537,66 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
 }
 
+// A stored receipt saved again while the program then ends before its new
+// PDF is made (a power cut, the report engine failing hard): the PDF of the
+// receipt as it was does not stay under its name, to be mailed later from
+// the main window as the receipt stored. A save that does not happen keeps
+// it.
+TEST_P(RecTest, AReceiptSavedAgainByAProgramThatThenEndedLeavesNoFormerPdfToMail)
+{
+    factura_de(kAcme, 1000); // 1220
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    envio_recibos_por(smtp);
+    orv::setAbridor([](const QUrl &) { return true; });
+    auto r = de_acme_con_pendientes();
+    const QString n = r->numero->text().trimmed();
+    cambio_importe(*r, 0, QStringLiteral("500"));
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
+
+    // The receipt annulled as its form saves it, loaded as the form loads it.
+    recibo &g = *og->recibos;
+    const auto anulo = [&] {
+        EXPECT_TRUE(g.cargo(n.toInt()));
+        og->pagos->inicializar();
+        og->pagos->cargo_pagos(n.toInt());
+        g.anulado = 1;
+    };
+    // Refused part way: the receipt and its PDF stay as they were.
+    anulo();
+    g.alSalvar = [](const char *paso) {
+        if (qstrcmp(paso, "saldos") == 0)
+            throw EOrvError(QStringLiteral("falla planeada"));
+    };
+    EXPECT_THROW(g.salvo(), EOrvError);
+    g.alSalvar = nullptr;
+    EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"0"});
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+
+    // Committed, and the program ended there: none of the form's steps after
+    // the save ran.
+    anulo();
+    EXPECT_TRUE(g.salvo());
+    EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"1"});
+
+    // The next start: the receipt mailed from the main window.
+    TPrincipal principal;
+    principal.setObjetos(og.get());
+    principal.Primera = false;
+    dialogos.clear();
+    dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
+        s.numero->setText(n);
+        s.Aceptar->click();
+    });
+    principal.accion(QStringLiteral("Enviarpormail1"))->trigger();
+    EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el PDF del recibo")});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
 // A workstation with nothing to show a PDF: the receipt's PDF is made and
 // mailed all the same, and the clerk is told it could not be shown instead
 // of waiting for a viewer that never comes.
