@@ -588,7 +588,13 @@ void Tfact::SelCRTClick()
         const int empresaCrt = conoc.empresa;
         const int clienteCrt = cliente_del_crt(conoc, paisLocal);
         refresco_crts();
+        // The invoice's first CRT: what the company box showed before is
+        // what it shows again once no CRT is left.
+        if (f.crts.count() == 1)
+            empresaAntesDeCrt_ = cmbempresas->currentIndex();
         cmbempresas->setCurrentIndex(cmbempresas->findText(o_.empresas->doy_nombre(empresaCrt), Qt::MatchExactly));
+        if (f.crts.count() == 1)
+            empresaDeCrt_ = cmbempresas->currentText();
         if (cliente->currentIndex() < 0) {
             cliente->setCurrentIndex(-1);
             selecciono_objeto_combo(clienteCrt, cliente);
@@ -636,6 +642,12 @@ void Tfact::Eliminar1Click()
     // none when no CRT is left.
     if (!numero.isEmpty() && ref->text().trimmed() == numero)
         ref->setText(crts->topLevelItemCount() > 0 ? crts->topLevelItem(0)->text(0) : QString());
+    // So does the company the CRTs put in "Por cuenta y orden de:", unless
+    // the clerk chose another since.
+    if (f.crts.count() == 0 && !empresaDeCrt_.isEmpty() && cmbempresas->currentText() == empresaDeCrt_)
+        cmbempresas->setCurrentIndex(empresaAntesDeCrt_);
+    if (f.crts.count() == 0)
+        empresaDeCrt_.clear();
 }
 
 // ---------------------------------------------------------------- references

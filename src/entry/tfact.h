@@ -138,6 +138,10 @@ private:
     int diasCredito_ = 0;
     // The client the form shows, as its last change took it.
     int clienteMostrado_ = 0;
+    // The company the first CRT taken put in "Por cuenta y orden de:" and
+    // the one shown before it (-1: none); empty: no CRT of this form set it.
+    QString empresaDeCrt_;
+    int empresaAntesDeCrt_ = -1;
     // The addenda lines the choices last proposed.
     QStringList propuesta_;
     // The addenda lines the choices shown propose.

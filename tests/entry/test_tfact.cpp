@@ -2025,6 +2025,44 @@ TEST_P(FactTest, TheReferenceACrtGaveFollowsTheCrtsTakenOff)
     EXPECT_EQ(f->ref->text(), QStringLiteral("ORDEN 77"));
 }
 
+// The company a CRT put in "Por cuenta y orden de:" goes with the last CRT
+// taken off, back to the one shown before: the invoice is stored, listed
+// and paid with commission as its twin made without the detour. A company
+// the clerk chose after the CRT stays.
+TEST_P(FactTest, TheCompanyACrtGaveGoesWithTheLastCrtTakenOff)
+{
+    const auto guardada = [&](const std::function<void(Tfact &)> &desvio) {
+        auto f = nueva();
+        desvio(*f);
+        elijo(f->cliente, kFrigorifico);
+        elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(true);
+        EXPECT_EQ(acepto(*f).first, QString());
+        return filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(og->facturas->codigo));
+    };
+    const auto tomo_y_quito = [&](Tfact &f) {
+        tomo(f, kOriental, QStringLiteral("UY0001001"));
+        tomo(f, kOriental, QStringLiteral("UY0001002"));
+        ASSERT_EQ(f.cmbempresas->currentText(), kOriental);
+        quito_primer_crt(f);
+        EXPECT_EQ(f.cmbempresas->currentText(), kOriental);
+        quito_primer_crt(f);
+    };
+    const QStringList gemela = guardada([](Tfact &) {});
+    EXPECT_EQ(gemela, QStringList{QString()});
+    EXPECT_EQ(guardada(tomo_y_quito), gemela);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 0);
+
+    const QStringList elegida = guardada([&](Tfact &f) {
+        tomo(f, kOriental, QStringLiteral("UY0001001"));
+        f.cmbempresas->setCurrentIndex(f.cmbempresas->findText(kPlata));
+        quito_primer_crt(f);
+    });
+    EXPECT_EQ(elegida, QStringList{kPlata});
+}
+
 // The types the form offers follow the client as it is now; a saved
 // document keeps the type it was saved as. ACME's document for the tax
 // authority corrected from RUT to an identity card after its e-Factura: the
