@@ -761,9 +761,15 @@ void Tfact::cargo_form()
     // the tax authority may have been corrected since): a stored document
     // keeps the type it was saved as, which OK would otherwise store empty.
     // A copy takes the type the client change chose, as a new document
-    // does: the box is locked while it has lines.
+    // does: the box is locked while it has lines. One on behalf of a third
+    // party stays so, in the type of that kind the client takes now.
     if (guardado >= 0 || f.codigo > 0)
         tipoCFE->setCurrentIndex(guardado);
+    else if (const int par = tipoCFE->findText(
+                 o_.tipos->doy_Nombre(tipo_para_receptor(f.TipoCFE, tipo_doc_receptor(*o_.clientes) == 2)),
+                 Qt::MatchExactly);
+             par >= 0)
+        tipoCFE->setCurrentIndex(par);
     if (tipoCFE->currentIndex() < 0 && f.codigo > 0 && !nombreTipo.isEmpty()) {
         tipoCFE->addItem(nombreTipo);
         tipoCFE->setCurrentIndex(tipoCFE->count() - 1);

@@ -1396,6 +1396,74 @@ TEST_P(FactTest, AThirdPartyDocumentWhoseClientIsChangedAfterTheLinesStaysOnBeha
     }
 }
 
+// A duplicate of a document on behalf of a third party, whose client's
+// document for the tax authority was corrected since, stays on behalf of it:
+// the copy takes the type of that kind the client takes now, and goes out
+// so, with the third party named, not as the agency's own e-Factura or
+// e-Ticket, the first type of the client's list.
+TEST_P(FactTest, ADuplicateOfAThirdPartyDocumentWhoseClientWasCorrectedStaysOnBehalfOfIt)
+{
+    ambiente(2);
+    for (const char *tipo : {"131", "141"}) {
+        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
+                                  "'20991231', 1)")
+                       .arg(QLatin1String(tipo)));
+    }
+    og->configEFact->cargo();
+    ::empresa &e = *og->empresas;
+    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
+    e.TipoDocumentoDGI = 2;
+    e.salvo();
+    const int uruguay = og->paises1->doy_codigo(QStringLiteral("URUGUAY"));
+    // The client's document as corrected after the first document.
+    const struct {
+        const char *antes, *cliente;
+        int local;
+        const char *documento, *despues;
+    } casos[] = {{"131", "DISTRIBUIDORA DEMO PAMPA S.R.L.", tdRut, "211234560019", "141"},
+                 {"141", "ACME URUGUAY SA", 1, "12345672", "131"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.antes);
+        auto f = nueva();
+        elijo(f->cliente, QLatin1String(c.cliente));
+        elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QLatin1String(c.antes)));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        elijo(f->cmbempresas, kOriental);
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+        const int original = og->facturas->codigo;
+        ASSERT_EQ(filas(QStringLiteral("select TipoCFE from TR000043 where codigo = %1").arg(original)),
+                  QStringList{QLatin1String(c.antes)});
+
+        clientes &k = *og->clientes1;
+        k.inicializo();
+        ASSERT_TRUE(k.cargo_por_id(k.doy_codigo(QLatin1String(c.cliente)), true));
+        k.Pais = uruguay;
+        k.TipoDocumento = c.local;
+        k.TipoDocumentoDGI = clientes::tipo_dgi_de_local(c.local);
+        k.NumeroDocumento = QLatin1String(c.documento);
+        ASSERT_TRUE(k.salvo(false));
+
+        dialogos.clear();
+        ws->clearRequests();
+        auto d = duplicado(original);
+        EXPECT_EQ(d->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QLatin1String(c.despues)));
+        EXPECT_EQ(d->cmbempresas->currentText(), kOriental);
+        ASSERT_EQ(acepto(*d).first, QString()) << cuadros();
+        ASSERT_NE(og->facturas->codigo, original);
+        EXPECT_EQ(
+            filas(QStringLiteral("select TipoCFE, empresa from TR000043 where codigo = %1").arg(og->facturas->codigo)),
+            QStringList{QLatin1String(c.despues) + u'|' + kOriental});
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
+                                     QStringLiteral("Compl_Fiscal_Data")})
+            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+    }
+}
+
 // The type box is locked while the document has lines: another client
 // chosen then keeps the type chosen when that client is offered it, and the
 // export invoice goes out as such, not as the first type of the list.
