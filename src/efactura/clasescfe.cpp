@@ -52,6 +52,10 @@ QString tipo_para_receptor(const QString &tipo, bool receptorConRut)
     for (const auto &t : kInternos)
         if (tipo == QLatin1String(t.conRut) || tipo == QLatin1String(t.sinRut))
             return QLatin1String(receptorConRut ? t.conRut : t.sinRut);
+    // The debit note on behalf of a third party has no internal kind, but a
+    // counterpart all the same.
+    if (tipo == QLatin1String("143") || tipo == QLatin1String("133"))
+        return receptorConRut ? QStringLiteral("143") : QStringLiteral("133");
     return tipo;
 }
 

@@ -24,7 +24,7 @@ QString tipo_cfe_posteado(const QString &tipo, bool receptorConRut);
 bool es_tipo_interno(const QString &tipo);
 // The CFE type of the same kind for a receiver with, or without, a RUT:
 // an e-Ticket's is the e-Factura, and a document on behalf of a third party
-// stays so (131 / 141). A type with no such counterpart (an export type, an
+// stays so (131 / 141, 133 / 143). A type with no such counterpart (an export type, an
 // internal kind) is itself.
 QString tipo_para_receptor(const QString &tipo, bool receptorConRut);
 

@@ -1396,6 +1396,45 @@ TEST_P(FactTest, AThirdPartyDocumentWhoseClientIsChangedAfterTheLinesStaysOnBeha
     }
 }
 
+// A debit note on behalf of a third party whose client is changed after its
+// lines (the type box locked) stays on behalf of it, as an invoice does: it
+// takes the new client's debit note of that kind, not the agency's own debit
+// note, the first of the list.
+TEST_P(FactTest, AThirdPartyDebitNoteWhoseClientIsChangedAfterTheLinesStaysOnBehalfOfIt)
+{
+    ambiente(2);
+    const struct {
+        const char *codigo, *nombre, *tag;
+        int rut;
+    } tipos[] = {{"133", "ND de e-Ticket Venta por Cuenta Ajena", "eTck", 0},
+                 {"143", "ND de e-Factura Venta por Cuenta Ajena", "eFact", 1}};
+    for (const auto &t : tipos) {
+        ws->addCfeType({QLatin1String(t.codigo), QLatin1String(t.nombre), QLatin1String(t.nombre), QLatin1String(t.tag),
+                        QStringLiteral("D"), 0, 0, t.rut, 1, 1});
+        og->tiposDocDgi->agregarCFE(QLatin1String(t.codigo));
+        ASSERT_EQ(og->tiposDocDgi->doy_Nombre(QLatin1String(t.codigo)), QLatin1String(t.nombre));
+    }
+    const struct {
+        const char *antes, *desde, *cliente, *despues;
+    } casos[] = {{"133", "DISTRIBUIDORA DEMO PAMPA S.R.L.", "ACME URUGUAY SA", "143"},
+                 {"143", "ACME URUGUAY SA", "DISTRIBUIDORA DEMO PAMPA S.R.L.", "133"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.antes);
+        auto d = nueva(true);
+        elijo(d->cliente, QLatin1String(c.desde));
+        elijo(d->tipoCFE, og->tiposDocDgi->doy_Nombre(QLatin1String(c.antes)));
+        elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+        elijo(d->cmbempresas, kOriental);
+        linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+        ASSERT_FALSE(d->tipoCFE->isEnabled());
+        dialogos.clear();
+        elijo(d->cliente, QLatin1String(c.cliente));
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList());
+        EXPECT_EQ(d->cliente->currentText(), QLatin1String(c.cliente));
+        EXPECT_EQ(d->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QLatin1String(c.despues)));
+    }
+}
+
 // A duplicate of a document on behalf of a third party, whose client's
 // document for the tax authority was corrected since, stays on behalf of it:
 // the copy takes the type of that kind the client takes now, and goes out
