@@ -515,11 +515,6 @@ void Trec::okClick()
             w->setFocus();
         return;
     }
-    // A saved receipt's data as the client gets them: accepted with the same
-    // data, it is not mailed again. Unread, the receipt counts as changed.
-    std::optional<QString> enviado;
-    if (!alta && reciboCompartido_)
-        (void)sin_error([&] { enviado = reciboCompartido_->xml_recibo(); });
     r.numero = numero->text().trimmed().toInt();
     r.fecha = e.fecha.startOfDay();
     r.cliente = doy_objeto_combo(cliente);
@@ -539,11 +534,11 @@ void Trec::okClick()
         reciboCompartido_->tomo_documento(r);
     if (pagosCompartidos_)
         pagosCompartidos_->copio_items(*o_.pagos);
-    despues_de_salvar(enviado);
+    despues_de_salvar();
     accept();
 }
 
-void Trec::despues_de_salvar(const std::optional<QString> &enviado)
+void Trec::despues_de_salvar()
 {
     recibo &r = *o_.recibos;
     const efactConfig &config = *o_.config;
@@ -584,8 +579,6 @@ void Trec::despues_de_salvar(const std::optional<QString> &enviado)
                             }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
-                                    if (enviado && r.xml_recibo() == *enviado)
-                                        return;
                                     if (!pdfHecho)
                                         throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
                                     clientes &c = *o_.clientes;

@@ -21,7 +21,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 
 class Pago;
 class QAction;
@@ -98,9 +97,8 @@ private:
     int moneda_elegida() const;
     // Opens the line dialog on a line; true on OK.
     bool edito_linea(int indice);
-    // After the save: the PDF and the mail (none when the receipt's data are
-    // still enviado, those of the receipt as it was opened).
-    void despues_de_salvar(const std::optional<QString> &enviado);
+    // After the save: the PDF and the mail.
+    void despues_de_salvar();
 
     // o_.recibos and o_.pagos are the form's own copies of the shared
     // receipt and instruments, which take them back only after a save. The

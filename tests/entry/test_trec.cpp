@@ -620,42 +620,6 @@ TEST_P(RecTest, AReceiptWhosePdfNothingOpensIsMadeAndMailedAndToldAsNotShown)
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
 }
 
-// A saved receipt opened and accepted as it stands, once and again, is not
-// mailed to the client again: the client already has it. Changed, it is
-// mailed as it now stands.
-TEST_P(RecTest, AReceiptAcceptedUnchangedIsNotMailedAgain)
-{
-    factura_de(kAcme, 1000); // 1220
-    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    envio_recibos_por(smtp);
-    orv::setAbridor([](const QUrl &) { return true; });
-    auto r = de_acme_con_pendientes();
-    const int n = r->numero->text().trimmed().toInt();
-    cambio_importe(*r, 0, QStringLiteral("500"));
-    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
-    ASSERT_EQ(acepto(*r, r->ok).first, QString());
-    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
-    for (int vez = 1; vez <= 2; ++vez) {
-        SCOPED_TRACE(vez);
-        auto m = abro_guardado(n);
-        EXPECT_EQ(acepto(*m, m->ok).first, QString());
-        EXPECT_EQ(m->result(), QDialog::Accepted) << cuadros();
-        EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
-    }
-
-    auto m = abro_guardado(n);
-    cambio_importe(*m, 0, QStringLiteral("600"));
-    m->pagos->setCurrentItem(m->pagos->topLevelItem(0));
-    dialogos.answerForm<Tpago>([](Tpago &p) {
-        p.edtImporte->setText(QStringLiteral("600"));
-        p.ok->click();
-    });
-    m->Modificar2->trigger();
-    EXPECT_EQ(acepto(*m, m->ok).first, QString());
-    orv::setAbridor({});
-    EXPECT_EQ(smtp.mails().size(), 2) << cuadros();
-}
-
 // Every command of the lists reachable by mouse and keyboard: a double
 // click below the payments adds one, on a payment changes it; Insert, Intro
 // and Supr add, change and remove; Shift+F10 opens the lists' menus, which
