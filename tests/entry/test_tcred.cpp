@@ -1580,6 +1580,44 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
     EXPECT_EQ(c->afectadas().Count(), 0);
 }
 
+// A line changed onto another invoice leaves what it credited of the first:
+// that invoice may be credited whole again by another line, and the note is
+// checked against what each invoice owes for the lines it now has.
+TEST_P(CredTest, ALineMovedToAnotherInvoiceLeavesTheFirstOneUncredited)
+{
+    factura_guardada({{100, 1}}); // 00000001: 122
+    factura_guardada({{100, 1}}); // 00000002: 122
+    auto c = nueva_en_pesos();
+    const auto linea_de = [&](const QString &numero) {
+        dialogos.answerForm<Tdetalle>([&, numero](Tdetalle &d) {
+            elijo_factura(d, numero);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+            d.ok->click();
+        });
+    };
+    linea_de(QStringLiteral("00000001"));
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 1) << cuadros();
+
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    linea_de(QStringLiteral("00000002"));
+    c->Modificar1->trigger();
+    linea_de(QStringLiteral("00000001"));
+    c->Agregar1->trigger();
+    EXPECT_EQ(::filas(c->lineas),
+              (QStringList{"Factura|2|1|DESCUENTO SOBRE FACTURA NRO. 2 LINEA NRO. 1|1.00|22.00|100.00|100.00",
+                           "Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 1|1.00|22.00|100.00|100.00"}))
+        << cuadros();
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("244.00"));
+
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(c->result(), QDialog::Accepted);
+    EXPECT_EQ(filas(QStringLiteral("select f.numero, l.importe from TR000052 l, TR000043 f "
+                                   "where f.codigo = l.factura order by f.numero")),
+              (QStringList{"1|100", "2|100"}));
+}
+
 // A line being changed stays one line of one invoice: "Todo el documento"
 // is offered only for a new line. Ticked while changing, it turned the line
 // into one of no invoice line, no text and no amount, and the note lost
