@@ -1429,6 +1429,46 @@ TEST_P(ResguardoFormTest, ALineThatAnnulsAnotherReceiptShowsNegativeAndComesOffT
     EXPECT_EQ(g->total->text(), QStringLiteral("30.00"));
 }
 
+// "Modificar" corrects the line chosen in the list and "Eliminar" takes off
+// the one chosen: the total under the list, the stored total and the stored
+// lines follow, and the line not chosen stays as it was.
+TEST_P(ResguardoFormTest, ModifyingAndDeletingTheChosenLinesChangesOnlyThem)
+{
+    ambiente(0);
+    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+    respondo_linea(QStringLiteral("2183-001"), QStringLiteral("200"), QStringLiteral("10"));
+    f->Agregar->trigger();
+    ASSERT_EQ(f->total->text(), QStringLiteral("70.00")) << cuadros();
+
+    QString mostrada;
+    dialogos->answerForm<TfrmLineaResguardo>([&mostrada](TfrmLineaResguardo &d) {
+        mostrada = d.codigo->text() + u'|' + d.imponible->text() + u'|' + d.tasa->text();
+        d.imponible->setText(QStringLiteral("300"));
+        d.Aceptar->click();
+    });
+    f->lista->setCurrentItem(f->lista->topLevelItem(1));
+    f->Modificar->trigger();
+    EXPECT_EQ(mostrada, QStringLiteral("2183-001|200.00|10.00"));
+    EXPECT_EQ(::filas(f->lista), (QStringList{QStringLiteral("1234-567|---|---|---|1,000.00|5.00|50.00"),
+                                              QStringLiteral("2183-001|---|---|---|300.00|10.00|30.00")}))
+        << cuadros();
+    EXPECT_EQ(f->total->text(), QStringLiteral("80.00"));
+
+    f->lista->setCurrentItem(f->lista->topLevelItem(0));
+    f->Eliminar->trigger();
+    EXPECT_EQ(::filas(f->lista), QStringList{QStringLiteral("2183-001|---|---|---|300.00|10.00|30.00")});
+    EXPECT_EQ(f->total->text(), QStringLiteral("30.00"));
+
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f->btnAceptar->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const int k = r->Codigo;
+    EXPECT_EQ(filas(QStringLiteral("select Total from resg0001 where codigo = %1").arg(k)), QStringList{"30"});
+    EXPECT_EQ(filas(QStringLiteral("select CodDGI, imponible, tasa, importe from resg0002 where codigo = %1").arg(k)),
+              QStringList{"2183-001|300|10|30"});
+}
+
 // A saved receipt of a client taken out of billing (no longer offered by the
 // form) opens showing its own client.
 TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
