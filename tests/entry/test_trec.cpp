@@ -1494,6 +1494,35 @@ TEST_P(RecTest, AnInstrumentInAnotherCurrencyOfTheReceiptsNameIsConverted)
     }
 }
 
+// A payment being added and then cancelled, also after OK refused it, leaves
+// no instrument: the list, and the total paid the receipt is checked
+// against, keep only the payments accepted.
+TEST_P(RecTest, ACancelledNewPaymentLeavesNoInstrument)
+{
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    dialogos.answerForm<Tpago>([](Tpago &p) {
+        elijo(p.cmbDocumento, QStringLiteral("EFECTIVO"));
+        p.edtImporte->setText(QStringLiteral("100"));
+        p.ok->click();
+    });
+    r->Agregar1->trigger();
+    for (const bool rechazado : {false, true}) {
+        SCOPED_TRACE(rechazado);
+        dialogos.answerForm<Tpago>([rechazado](Tpago &p) {
+            elijo(p.cmbDocumento, QStringLiteral("EFECTIVO"));
+            p.edtImporte->setText(rechazado ? QStringLiteral("abc") : QStringLiteral("999"));
+            if (rechazado)
+                p.ok->click();
+            p.cancelar->click();
+        });
+        r->Agregar1->trigger();
+        EXPECT_EQ(::filas(r->pagos).size(), 1) << cuadros();
+        EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("100.00"));
+    }
+}
+
 // An instrument's rate was typed against the receipt's currency, and one in
 // that currency was given none: under another receipt currency 1,000 pesos
 // in cash would count as 1,000 dollars, and dollars at 40 pesos as euros at
