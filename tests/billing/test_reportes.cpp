@@ -421,6 +421,48 @@ TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
     }
 }
 
+// An office bills many clients: past a few the listing reads every client's
+// name at once, and each invoice is still named by its own client (one the
+// master no longer has, by the name it was issued to), with or without the
+// invoices already paid.
+TEST_P(ReportesTest, InvoicesOfManyClientsAreEachNamedByItsOwnClient)
+{
+    empresa_principal();
+    const QDate junio(2024, 6, 1);
+    QStringList esperados;
+    for (int i = 0; i < 20; ++i) {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->fecha = junio.addDays(i).startOfDay();
+        linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        int codigo = 999999;
+        QString nombre = QStringLiteral("GUARDADO SA");
+        if (i != 7) {
+            clientes->inicializo();
+            clientes->Nombre = QStringLiteral("CLIENTE %1 SA").arg(i, 2, 10, QLatin1Char('0'));
+            clientes->TipoDocumento = tdRut;
+            clientes->facturacion = 1;
+            ASSERT_TRUE(clientes->salvo(false));
+            codigo = clientes->Codigo;
+            nombre = clientes->Nombre;
+        }
+        exec(db(), QStringLiteral("update TR000043 set cod_cli = %1, cliente = 'GUARDADO SA' where codigo = %2")
+                       .arg(codigo)
+                       .arg(f->codigo));
+        esperados << nombre;
+    }
+    for (const bool conSaldo : {false, true}) {
+        SCOPED_TRACE(conSaldo);
+        const QList<Reportes::Fila> filas =
+            rep->filas_facturas_emitidas(junio, junio.addDays(29), junio.addDays(29), 0, 858, conSaldo);
+        ASSERT_EQ(filas.size(), 22);
+        QStringList nombres;
+        for (qsizetype i = 0; i < 20; ++i)
+            nombres << filas.at(i).textos.value(3);
+        EXPECT_EQ(nombres, esperados);
+    }
+}
+
 // A line at the minimum rate, as the line dialog makes it (its taxed flag
 // is only for the basic rate), carries VAT on the CFE: the issued-documents
 // list and the paper print take it as taxed, with its VAT, so that exempt,
