@@ -1564,6 +1564,33 @@ TEST_P(ResguardoFormTest, AReceiptWhosePdfTheSendingDidNotWriteDoesNotPrintAnoth
     EXPECT_EQ(config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro), pdf);
 }
 
+// A receipt whose sending wrote its PDF prints that PDF, on the printer
+// chosen, when the clerk asks to print it now; the PDF of the receipt
+// numbered before it is not the one printed.
+TEST_P(ResguardoFormTest, AReceiptSentPrintsItsOwnPdfWhenAskedNow)
+{
+    ambiente(1);
+    const ListaImpresoras impresoras = setListaImpresoras([] { return QStringList{QStringLiteral("Oficina")}; });
+    const auto restauro = qScopeGuard([&] { setListaImpresoras(impresoras); });
+    EjecucionRecorder lp;
+    ASSERT_GT(guardado_con_una_linea(), 0);
+    const QString anterior = r->ruta_pdf();
+
+    const std::unique_ptr<TfrmResguardo> f = con_una_linea();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Oficina"), 1});
+    f->btnAceptar->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const QString suyo = config->ruta_pdf(QStringLiteral("182"), r->Serie, r->Nro);
+    ASSERT_NE(suyo, anterior);
+    ASSERT_TRUE(QFileInfo::exists(suyo)) << suyo.toStdString();
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(lp.runs, 1);
+    EXPECT_TRUE(lp.args.contains(suyo)) << lp.args.join(u' ').toStdString();
+    EXPECT_FALSE(lp.args.contains(anterior));
+}
+
 // A site that sends no CFE writes no PDF of a receipt it numbers, and its PDF
 // folder may still hold those of the receipts it sent while testing. Such a
 // file under the name of the receipt just numbered is not printed as it.
