@@ -164,6 +164,15 @@ bool mismas_lineas(const QString &de, const QString &a)
     return clase(de) == clase(a);
 }
 
+QString tipo_para_cliente(const QString &tipo, const QStringList &ofrecidos, bool conRut)
+{
+    if (ofrecidos.contains(tipo))
+        return tipo;
+    if (const QString par = tipo_para_receptor(tipo, conRut); ofrecidos.contains(par))
+        return par;
+    return ofrecidos.isEmpty() ? QString() : ofrecidos.first();
+}
+
 QStringList adenda_con_lo_escrito(const QStringList &memo, const QStringList &antes, const QStringList &propuesta)
 {
     QStringList escritas = memo;

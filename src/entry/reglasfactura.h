@@ -92,6 +92,13 @@ QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Con
 // kind they would be charged without their VAT, or as sales.
 bool mismas_lineas(const QString &de, const QString &a);
 
+// The CFE type a document made for type `tipo` takes for a client offered
+// the types `ofrecidos` (their codes, in the order offered) whose receiver
+// has, or has not, a RUT: `tipo` itself when offered, else the type of its
+// kind for that receiver (an e-Ticket's e-Factura; one on behalf of a third
+// party stays so), else the first offered; empty when none is offered.
+QString tipo_para_cliente(const QString &tipo, const QStringList &ofrecidos, bool conRut);
+
 // The memo once the choices propose other addenda: the new proposal, then
 // the lines the clerk wrote beside the former one (each line of the former
 // proposal taken out once), so that nothing written is lost.

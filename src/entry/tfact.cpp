@@ -311,6 +311,19 @@ void Tfact::devuelvo_tomados()
                              [this] { o_.facturas->crts.devuelvo_tomados(*o_.crts); });
 }
 
+QString Tfact::codigo_tipo(const QString &nombre) const
+{
+    return nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
+}
+
+QStringList Tfact::codigos_tipos(const QStringList &nombres) const
+{
+    QStringList codigos;
+    for (const QString &n : nombres)
+        codigos << codigo_tipo(n);
+    return codigos;
+}
+
 QString Tfact::tipo_elegido() const
 {
     return tipoCFE->currentIndex() >= 0 ? o_.tipos->doy_Codigo(tipoCFE->currentText()) : QString();
@@ -344,14 +357,9 @@ void Tfact::clienteChange()
     // another kind of document is not taken while there are lines.
     QString toma = elegido;
     if (!elegido.isEmpty() && o_.facturas->Count() > 0 && !tipos.textos().contains(elegido)) {
-        const auto codigo = [this](const QString &nombre) {
-            return nombre.isEmpty() ? QString() : o_.tipos->doy_Codigo(nombre);
-        };
-        const QString par = o_.tipos->doy_Nombre(tipo_para_receptor(codigo(elegido), conRut));
-        toma = !par.isEmpty() && tipos.textos().contains(par) ? par
-               : tipos.items.isEmpty()                        ? QString()
-                                                              : tipos.items.first().texto;
-        if (!mismas_lineas(codigo(elegido), codigo(toma))) {
+        const QString tomado = tipo_para_cliente(codigo_tipo(elegido), codigos_tipos(tipos.textos()), conRut);
+        toma = tomado.isEmpty() ? QString() : o_.tipos->doy_Nombre(tomado);
+        if (!mismas_lineas(codigo_tipo(elegido), tomado)) {
             const QString nombre = cliente->currentText();
             cliente->setCurrentIndex(-1);
             selecciono_objeto_combo(clienteMostrado_, cliente);
@@ -763,13 +771,17 @@ void Tfact::cargo_form()
     // A copy takes the type the client change chose, as a new document
     // does: the box is locked while it has lines. One on behalf of a third
     // party stays so, in the type of that kind the client takes now.
-    if (guardado >= 0 || f.codigo > 0)
+    if (guardado >= 0 || f.codigo > 0) {
         tipoCFE->setCurrentIndex(guardado);
-    else if (const int par = tipoCFE->findText(
-                 o_.tipos->doy_Nombre(tipo_para_receptor(f.TipoCFE, tipo_doc_receptor(*o_.clientes) == 2)),
-                 Qt::MatchExactly);
-             par >= 0)
-        tipoCFE->setCurrentIndex(par);
+    } else {
+        QStringList ofrecidos;
+        for (int i = 0; i < tipoCFE->count(); ++i)
+            ofrecidos << tipoCFE->itemText(i);
+        const QString toma =
+            tipo_para_cliente(f.TipoCFE, codigos_tipos(ofrecidos), tipo_doc_receptor(*o_.clientes) == 2);
+        if (const int i = toma.isEmpty() ? -1 : tipoCFE->findText(o_.tipos->doy_Nombre(toma), Qt::MatchExactly); i >= 0)
+            tipoCFE->setCurrentIndex(i);
+    }
     if (tipoCFE->currentIndex() < 0 && f.codigo > 0 && !nombreTipo.isEmpty()) {
         tipoCFE->addItem(nombreTipo);
         tipoCFE->setCurrentIndex(tipoCFE->count() - 1);

@@ -147,6 +147,9 @@ private:
     // The addenda lines the choices shown propose.
     QStringList propuesta_adenda();
     QString tipo_elegido() const;
+    // The code of a type shown by its name (empty for none), and of several.
+    QString codigo_tipo(const QString &nombre) const;
+    QStringList codigos_tipos(const QStringList &nombres) const;
     // The CRTs taken since the last save given back (told when that fails).
     void devuelvo_tomados();
     // A registered document opened to change it: what enters its CFE locked.
