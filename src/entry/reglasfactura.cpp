@@ -168,8 +168,15 @@ QString tipo_para_cliente(const QString &tipo, const QStringList &ofrecidos, boo
 {
     if (ofrecidos.contains(tipo))
         return tipo;
-    if (const QString par = tipo_para_receptor(tipo, conRut); ofrecidos.contains(par))
+    // An internal kind is the CFE type it goes out as, and outside
+    // production only internal kinds are offered: a document made in the
+    // other environment keeps its kind too.
+    const QString par = tipo_para_receptor(tipo_cfe_posteado(tipo, conRut), conRut);
+    if (ofrecidos.contains(par))
         return par;
+    for (const QString &o : ofrecidos)
+        if (es_tipo_interno(o) && tipo_cfe_posteado(o, conRut) == par)
+            return o;
     return ofrecidos.isEmpty() ? QString() : ofrecidos.first();
 }
 

@@ -96,7 +96,8 @@ bool mismas_lineas(const QString &de, const QString &a);
 // the types `ofrecidos` (their codes, in the order offered) whose receiver
 // has, or has not, a RUT: `tipo` itself when offered, else the type of its
 // kind for that receiver (an e-Ticket's e-Factura; one on behalf of a third
-// party stays so), else the first offered; empty when none is offered.
+// party stays so; an internal kind and the CFE types it goes out as stand
+// for one another), else the first offered; empty when none is offered.
 QString tipo_para_cliente(const QString &tipo, const QStringList &ofrecidos, bool conRut);
 
 // The memo once the choices propose other addenda: the new proposal, then

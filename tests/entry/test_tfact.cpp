@@ -12,6 +12,7 @@
 #include "billing/reportes.h"
 #include "billing/rtfrelleno.h"
 #include "entry/combos.h"
+#include "entry/reglasfactura.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
@@ -1500,6 +1501,90 @@ TEST_P(FactTest, ADuplicateOfAThirdPartyDocumentWhoseClientWasCorrectedStaysOnBe
         for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
                                      QStringLiteral("Compl_Fiscal_Data")})
             EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+    }
+}
+
+// A duplicate made in production of an invoice on behalf of a third party
+// kept before the site went into production (the internal kind "F02") stays
+// on behalf of it: it goes out as the e-Ticket or e-Factura of that kind
+// for its client, with the third party's fiscal section, not as the
+// agency's own, the first type of the client's list.
+TEST_P(FactTest, ADuplicateInProductionOfAnInternalThirdPartyInvoiceStaysOnBehalfOfIt)
+{
+    const struct {
+        const char *cliente, *despues;
+    } casos[] = {{"ACME URUGUAY SA", "141"}, {"DISTRIBUIDORA DEMO PAMPA S.R.L.", "131"}};
+    QList<int> originales;
+    for (const auto &c : casos) {
+        auto f = nueva();
+        elijo(f->cliente, QLatin1String(c.cliente));
+        elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("F02")));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        elijo(f->cmbempresas, kOriental);
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+        originales << og->facturas->codigo;
+        ASSERT_EQ(og->facturas->TipoCFE, QStringLiteral("F02"));
+    }
+
+    ambiente(2);
+    for (const char *tipo : {"131", "141"}) {
+        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
+                                  "'20991231', 1)")
+                       .arg(QLatin1String(tipo)));
+    }
+    og->configEFact->cargo();
+    ::empresa &e = *og->empresas;
+    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
+    e.TipoDocumentoDGI = 2;
+    e.salvo();
+    for (qsizetype i = 0; i < originales.size(); ++i) {
+        const auto &c = casos[i];
+        SCOPED_TRACE(c.cliente);
+        dialogos.clear();
+        ws->clearRequests();
+        auto d = duplicado(originales[i]);
+        EXPECT_EQ(d->tipoCFE->currentText(), og->tiposDocDgi->doy_Nombre(QLatin1String(c.despues)));
+        ASSERT_EQ(acepto(*d).first, QString()) << cuadros();
+        ASSERT_NE(og->facturas->codigo, originales[i]);
+        EXPECT_EQ(
+            filas(QStringLiteral("select TipoCFE, empresa from TR000043 where codigo = %1").arg(og->facturas->codigo)),
+            QStringList{QLatin1String(c.despues) + u'|' + kOriental});
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
+                                     QStringLiteral("Compl_Fiscal_Data")})
+            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+    }
+}
+
+// The type a document takes for a client: the one made for, when offered;
+// else the type of its kind for the client's receiver, also across the
+// internal kinds kept outside production and the CFE types of production;
+// else the client's first.
+TEST(ReglasFactura, TheTypeTakenForAClientIsOfTheSameKindWhenOffered)
+{
+    const QStringList produccionRut{"111", "141"}, produccionSinRut{"101", "121", "131"}, interna{"F01", "F02"},
+        debitoRut{"113", "143"};
+    const struct {
+        const char *tipo;
+        QStringList ofrecidos;
+        bool conRut;
+        const char *toma;
+    } casos[] = {
+        {"131", produccionSinRut, false, "131"}, {"131", produccionRut, true, "141"},
+        {"141", produccionSinRut, false, "131"}, {"101", produccionRut, true, "111"},
+        {"133", debitoRut, true, "143"},         {"121", produccionRut, true, "111"},
+        {"F02", produccionRut, true, "141"},     {"F02", produccionSinRut, false, "131"},
+        {"F01", produccionSinRut, false, "101"}, {"131", interna, false, "F02"},
+        {"141", interna, true, "F02"},           {"111", interna, true, "F01"},
+        {"121", interna, false, "F01"},          {"F02", {}, true, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.ofrecidos.join(u',').toStdString());
+        EXPECT_EQ(tipo_para_cliente(QLatin1String(c.tipo), c.ofrecidos, c.conRut), QLatin1String(c.toma));
     }
 }
 
