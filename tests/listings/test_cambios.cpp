@@ -59,10 +59,14 @@ CambiosDia dia_valido()
 
 TEST(RespuestaCambios, ReadsNameAndValueFromTheirColumns)
 {
+    // (a value may fill its thirteen columns, its first digit right after
+    // the name's)
     const QList<LineaCambio> l = leo_respuesta_cambios(
-        QString::fromLatin1(linea("Compra", "39.1250") + "corta\n\n" + linea("REAL BRASILERO", "5.1")));
+        QString::fromLatin1(linea("Compra", "39.1250") + "corta\n\n" + linea("REAL BRASILERO", "5.1") +
+                            linea("UNIDAD REAJUSTABLE", "1650.25000000")));
     EXPECT_EQ(l, (QList<LineaCambio>{{QStringLiteral("Compra"), QStringLiteral("39.1250")},
-                                     {QStringLiteral("REAL BRASILERO"), QStringLiteral("5.1")}}));
+                                     {QStringLiteral("REAL BRASILERO"), QStringLiteral("5.1")},
+                                     {QStringLiteral("UNIDAD REAJUSTABLE"), QStringLiteral("1650.25000000")}}));
 }
 
 TEST(RespuestaCambios, AnAnswerWithoutRatesOrWithAGarbledRateChangesNothing)
