@@ -28,6 +28,10 @@ QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni,
     for (const auto &propias : variables) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A run split into shards would hand the workstation its own share of
+        // the one test it is asked to run, often none.
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         for (const auto &[nombre, valor] : propias)
             env.insert(nombre, valor);
         env.insert(QStringLiteral("ODBCINI"), odbcIni);
