@@ -5,9 +5,9 @@
 // the one balance rule; modifying it or deleting it (loaded or not) gives
 // them back; a new receipt under a taken number changes nothing; a failed
 // save leaves nothing; a receipt or credit note that no longer fits its
-// invoice's balance when saved is refused whole; the amounts applied to an
-// invoice, the lists, the instruments, the payment methods and the
-// commission rates.
+// invoice's balance when saved is refused whole, unless it takes no more
+// than it stored; the amounts applied to an invoice, the lists, the
+// instruments, the payment methods and the commission rates.
 #include "fallaensentencia.h"
 #include "recibotest.h"
 
@@ -327,6 +327,45 @@ TEST_P(ReciboDocTest, ADocumentThatNoLongerFitsTheInvoicesBalanceWhenSavedIsRefu
             if (!c.nota)
                 ++proximo;
         }
+    }
+}
+
+// An invoice annulled while a receipt or a credit note still applied to it
+// (older releases annulled so after asking) owes less than that document
+// takes. Saved again taking no more of it (its date changed) the document is
+// saved; taking more it is refused.
+TEST_P(ReciboDocTest, ADocumentSavedAgainTakingNoMoreOfAnAnnulledInvoiceIsSaved)
+{
+    for (const bool nota : {false, true}) {
+        SCOPED_TRACE(nota ? "nota" : "recibo");
+        a = factura_guardada({1000});
+        const auto guarda = [&](double neto, int dias) {
+            if (nota) {
+                n->fecha = kFecha.addDays(dias).startOfDay();
+                n->items.get_item(0)->importe = neto;
+                return bool(n->salvo());
+            }
+            r->fecha = kFecha.addDays(dias).startOfDay();
+            r->lineas.get_item(0)->importe = neto;
+            return bool(r->salvo());
+        };
+        if (nota) {
+            nueva_nota(QStringLiteral("112"), clienteRut);
+            linea_nota(a, -1, 500);
+        } else {
+            nuevo_recibo(1, clienteRut);
+            item(a, 610);
+        }
+        ASSERT_TRUE(guarda(nota ? 500 : 610, 0)) << cuadros();
+        exec(db(), QStringLiteral("update TR000043 set anulado = 1 where codigo = %1").arg(a));
+
+        bool guardado = false;
+        EXPECT_NO_THROW(guardado = guarda(nota ? 500 : 610, 1));
+        EXPECT_TRUE(guardado) << cuadros();
+        EXPECT_EQ(saldo(a), QStringLiteral("610"));
+        const QStringList antes = todo();
+        EXPECT_THROW(guarda(nota ? 600 : 700, 2), ESaldoInsuficiente);
+        EXPECT_EQ(todo(), antes);
     }
 }
 
