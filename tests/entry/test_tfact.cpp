@@ -78,6 +78,36 @@ protected:
         return d;
     }
 
+    // Production, with ranges of the e-Ticket and e-Factura on behalf of a
+    // third party, and the demo's third party a RUT holder.
+    void por_cuenta_ajena_en_produccion()
+    {
+        ambiente(2);
+        for (const char *tipo : {"131", "141"}) {
+            og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
+            exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                      "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', "
+                                      "'20240101', '20991231', 1)")
+                           .arg(QLatin1String(tipo)));
+        }
+        og->configEFact->cargo();
+        ::empresa &e = *og->empresas;
+        ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
+        e.TipoDocumentoDGI = 2;
+        e.salvo();
+    }
+
+    // One envelope was posted, a CFE of that type with the third party's
+    // fiscal section.
+    void posteado_por_cuenta_ajena(const QString &tipo)
+    {
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        for (const QString &texto :
+             {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(tipo), QStringLiteral("Compl_Fiscal_Data")})
+            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+    }
+
     // A peso invoice of ACME URUGUAY SA, saved: number 1, for a debit note
     // to refer to.
     void factura_a_referir()
@@ -1353,19 +1383,7 @@ TEST_P(FactTest, AProformaLineOpenedAfterTheSettingChangedKeepsItsUnitPrice)
 // not as the agency's own e-Factura or e-Ticket, the first of the list.
 TEST_P(FactTest, AThirdPartyDocumentWhoseClientIsChangedAfterTheLinesStaysOnBehalfOfIt)
 {
-    ambiente(2);
-    for (const char *tipo : {"131", "141"}) {
-        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
-        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
-                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
-                                  "'20991231', 1)")
-                       .arg(QLatin1String(tipo)));
-    }
-    og->configEFact->cargo();
-    ::empresa &e = *og->empresas;
-    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
-    e.TipoDocumentoDGI = 2;
-    e.salvo();
+    ASSERT_NO_FATAL_FAILURE(por_cuenta_ajena_en_produccion());
     const struct {
         const char *antes, *desde, *cliente, *despues;
     } casos[] = {{"131", "DISTRIBUIDORA DEMO PAMPA S.R.L.", "ACME URUGUAY SA", "141"},
@@ -1389,11 +1407,7 @@ TEST_P(FactTest, AThirdPartyDocumentWhoseClientIsChangedAfterTheLinesStaysOnBeha
         EXPECT_EQ(filas(QStringLiteral("select TipoCFE, cliente, empresa from TR000043 where codigo = %1")
                             .arg(og->facturas->codigo)),
                   QStringList{QLatin1String(c.despues) + u'|' + QLatin1String(c.cliente) + u'|' + kOriental});
-        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
-        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
-        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
-                                     QStringLiteral("Compl_Fiscal_Data")})
-            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+        posteado_por_cuenta_ajena(QLatin1String(c.despues));
     }
 }
 
@@ -1443,19 +1457,7 @@ TEST_P(FactTest, AThirdPartyDebitNoteWhoseClientIsChangedAfterTheLinesStaysOnBeh
 // e-Ticket, the first type of the client's list.
 TEST_P(FactTest, ADuplicateOfAThirdPartyDocumentWhoseClientWasCorrectedStaysOnBehalfOfIt)
 {
-    ambiente(2);
-    for (const char *tipo : {"131", "141"}) {
-        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
-        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
-                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
-                                  "'20991231', 1)")
-                       .arg(QLatin1String(tipo)));
-    }
-    og->configEFact->cargo();
-    ::empresa &e = *og->empresas;
-    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
-    e.TipoDocumentoDGI = 2;
-    e.salvo();
+    ASSERT_NO_FATAL_FAILURE(por_cuenta_ajena_en_produccion());
     const int uruguay = og->paises1->doy_codigo(QStringLiteral("URUGUAY"));
     // The client's document as corrected after the first document.
     const struct {
@@ -1496,11 +1498,7 @@ TEST_P(FactTest, ADuplicateOfAThirdPartyDocumentWhoseClientWasCorrectedStaysOnBe
         EXPECT_EQ(
             filas(QStringLiteral("select TipoCFE, empresa from TR000043 where codigo = %1").arg(og->facturas->codigo)),
             QStringList{QLatin1String(c.despues) + u'|' + kOriental});
-        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
-        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
-        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
-                                     QStringLiteral("Compl_Fiscal_Data")})
-            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+        posteado_por_cuenta_ajena(QLatin1String(c.despues));
     }
 }
 
@@ -1527,19 +1525,7 @@ TEST_P(FactTest, ADuplicateInProductionOfAnInternalThirdPartyInvoiceStaysOnBehal
         ASSERT_EQ(og->facturas->TipoCFE, QStringLiteral("F02"));
     }
 
-    ambiente(2);
-    for (const char *tipo : {"131", "141"}) {
-        og->tiposDocDgi->agregarCFE(QLatin1String(tipo));
-        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
-                                  "desde, hasta, activo) values (9%1, '9000000%1', 'A', 1, 99999, '%1', '20240101', "
-                                  "'20991231', 1)")
-                       .arg(QLatin1String(tipo)));
-    }
-    og->configEFact->cargo();
-    ::empresa &e = *og->empresas;
-    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
-    e.TipoDocumentoDGI = 2;
-    e.salvo();
+    ASSERT_NO_FATAL_FAILURE(por_cuenta_ajena_en_produccion());
     for (qsizetype i = 0; i < originales.size(); ++i) {
         const auto &c = casos[i];
         SCOPED_TRACE(c.cliente);
@@ -1552,11 +1538,7 @@ TEST_P(FactTest, ADuplicateInProductionOfAnInternalThirdPartyInvoiceStaysOnBehal
         EXPECT_EQ(
             filas(QStringLiteral("select TipoCFE, empresa from TR000043 where codigo = %1").arg(og->facturas->codigo)),
             QStringList{QLatin1String(c.despues) + u'|' + kOriental});
-        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
-        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
-        for (const QString &texto : {QStringLiteral("<TipoCFE>%1</TipoCFE>").arg(QLatin1String(c.despues)),
-                                     QStringLiteral("Compl_Fiscal_Data")})
-            EXPECT_TRUE(sobre.contains(texto)) << texto.toStdString() << "\n" << sobre.toStdString();
+        posteado_por_cuenta_ajena(QLatin1String(c.despues));
     }
 }
 
