@@ -123,6 +123,43 @@ protected:
         return r;
     }
 
+    // A receipt of 500 in cash paying part of a new invoice of ACME, saved,
+    // made into its PDF and mailed through smtp; its number.
+    QString recibo_enviado_de_500(const LoopbackSmtp &smtp)
+    {
+        factura_de(kAcme, 1000); // 1220
+        envio_recibos_por(smtp);
+        orv::setAbridor([](const QUrl &) { return true; });
+        auto r = de_acme_con_pendientes();
+        const QString n = r->numero->text().trimmed();
+        cambio_importe(*r, 0, QStringLiteral("500"));
+        pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
+        EXPECT_EQ(acepto(*r, r->ok).first, QString());
+        EXPECT_TRUE(QFileInfo::exists(pdf_de(n))) << cuadros();
+        EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
+        return n;
+    }
+
+    // The PDF of receipt n in the receipts' folder.
+    QString pdf_de(const QString &n) const
+    {
+        return carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
+    }
+
+    // "Enviar por mail" of receipt n from the main window.
+    void envio_desde_principal(const QString &n)
+    {
+        TPrincipal principal;
+        principal.setObjetos(og.get());
+        principal.Primera = false;
+        dialogos.clear();
+        dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
+            s.numero->setText(n);
+            s.Aceptar->click();
+        });
+        principal.accion(QStringLiteral("Enviarpormail1"))->trigger();
+    }
+
     // A new receipt of ACME in pesos, ACME's invoices pending payment as its
     // lines.
     std::unique_ptr<Trec> de_acme_con_pendientes()
@@ -488,18 +525,10 @@ TEST_P(RecTest, AReceiptWhoseTemplateCannotBeLookedForIsToldAsSavedWithoutItsPdf
 // as if it were the receipt saved.
 TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
 {
-    factura_de(kAcme, 1000); // 1220
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    envio_recibos_por(smtp);
-    orv::setAbridor([](const QUrl &) { return true; });
-    auto r = de_acme_con_pendientes();
-    const QString n = r->numero->text().trimmed();
-    cambio_importe(*r, 0, QStringLiteral("500"));
-    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
-    EXPECT_EQ(acepto(*r, r->ok).first, QString());
-    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
-    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
+    const QString n = recibo_enviado_de_500(smtp);
+    ASSERT_FALSE(HasFailure());
+    const QString pdf = pdf_de(n);
 
     // Its amount corrected, with a template that cannot be read.
     og->recibos->Plantilla = QByteArrayLiteral("no es una plantilla");
@@ -524,15 +553,7 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
 
     // Nor later from the main window: the first version's PDF is gone.
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    TPrincipal principal;
-    principal.setObjetos(og.get());
-    principal.Primera = false;
-    dialogos.clear();
-    dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
-        s.numero->setText(n);
-        s.Aceptar->click();
-    });
-    principal.accion(QStringLiteral("Enviarpormail1"))->trigger();
+    envio_desde_principal(n);
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el PDF del recibo")});
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
 }
@@ -544,18 +565,10 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
 // it.
 TEST_P(RecTest, AReceiptSavedAgainByAProgramThatThenEndedLeavesNoFormerPdfToMail)
 {
-    factura_de(kAcme, 1000); // 1220
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    envio_recibos_por(smtp);
-    orv::setAbridor([](const QUrl &) { return true; });
-    auto r = de_acme_con_pendientes();
-    const QString n = r->numero->text().trimmed();
-    cambio_importe(*r, 0, QStringLiteral("500"));
-    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
-    EXPECT_EQ(acepto(*r, r->ok).first, QString());
-    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
-    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
+    const QString n = recibo_enviado_de_500(smtp);
+    ASSERT_FALSE(HasFailure());
+    const QString pdf = pdf_de(n);
 
     // The receipt annulled as its form saves it, loaded as the form loads it.
     recibo &g = *og->recibos;
@@ -583,15 +596,7 @@ TEST_P(RecTest, AReceiptSavedAgainByAProgramThatThenEndedLeavesNoFormerPdfToMail
     EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"1"});
 
     // The next start: the receipt mailed from the main window.
-    TPrincipal principal;
-    principal.setObjetos(og.get());
-    principal.Primera = false;
-    dialogos.clear();
-    dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
-        s.numero->setText(n);
-        s.Aceptar->click();
-    });
-    principal.accion(QStringLiteral("Enviarpormail1"))->trigger();
+    envio_desde_principal(n);
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el PDF del recibo")});
     EXPECT_FALSE(QFileInfo::exists(pdf));
