@@ -1055,14 +1055,19 @@ protected:
         dialogos->clear();
         return f;
     }
+    // "Aceptar" as the clerk answers it: the receipt issued, not printed.
+    void emito(TfrmResguardo &f)
+    {
+        dialogos->confirmAnswers.enqueue(true);
+        dialogos->confirmAnswers.enqueue(false);
+        f.btnAceptar->click();
+    }
     // That receipt accepted through the form, not printed; its key (0 when
     // it was not saved).
     int guardado_con_una_linea()
     {
         auto f = con_una_linea();
-        dialogos->confirmAnswers.enqueue(true);
-        dialogos->confirmAnswers.enqueue(false);
-        f->btnAceptar->click();
+        emito(*f);
         EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
         return f->result() == QDialog::Accepted ? r->Codigo : 0;
     }
@@ -1373,9 +1378,7 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     EXPECT_EQ(f.result(), 0);
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 0);
     dialogos->clear();
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f.btnAceptar->click();
+    emito(f);
     EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
     EXPECT_TRUE(dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Quiere imprimirla ahora?")));
     const int k = r->Codigo;
@@ -1418,9 +1421,7 @@ TEST_P(ResguardoFormTest, ALineThatAnnulsAnotherReceiptShowsNegativeAndComesOffT
     EXPECT_EQ(::filas(f->lista), esperadas) << cuadros();
     EXPECT_EQ(f->total->text(), QStringLiteral("30.00"));
 
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f->btnAceptar->click();
+    emito(*f);
     ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
     const int k = r->Codigo;
     EXPECT_EQ(filas(QStringLiteral("select Total from resg0001 where codigo = %1").arg(k)), QStringList{"30"});
@@ -1459,9 +1460,7 @@ TEST_P(ResguardoFormTest, ModifyingAndDeletingTheChosenLinesChangesOnlyThem)
     EXPECT_EQ(::filas(f->lista), QStringList{QStringLiteral("2183-001|---|---|---|300.00|10.00|30.00")});
     EXPECT_EQ(f->total->text(), QStringLiteral("30.00"));
 
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f->btnAceptar->click();
+    emito(*f);
     ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
     const int k = r->Codigo;
     EXPECT_EQ(filas(QStringLiteral("select Total from resg0001 where codigo = %1").arg(k)), QStringList{"30"});
@@ -1507,9 +1506,7 @@ TEST_P(ResguardoFormTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
         SCOPED_TRACE(moneda);
         const auto f = con_una_linea();
         f->cmbMoneda->setCurrentIndex(f->cmbMoneda->findData(moneda));
-        dialogos->confirmAnswers.enqueue(true);
-        dialogos->confirmAnswers.enqueue(false);
-        f->btnAceptar->click();
+        emito(*f);
         ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
         const int k = r->Codigo;
         EXPECT_EQ(cuenta(QStringLiteral("select moneda from resg0001 where codigo = %1").arg(k)), moneda);
@@ -1528,9 +1525,7 @@ TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
     ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
     const std::unique_ptr<TfrmResguardo> form = con_una_linea();
     TfrmResguardo &f = *form;
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f.btnAceptar->click();
+    emito(f);
     EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
     QStringList orden;
@@ -1698,9 +1693,7 @@ TEST_P(ResguardoFormTest, AClientStoredInMixedCaseIsTheOneTheFormLoads)
     emit f.cmbCliente->activated(f.cmbCliente->currentIndex());
     EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Retencion a cliente argentino"));
 
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f.btnAceptar->click();
+    emito(f);
     EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
     EXPECT_FALSE(dialogos->allTexts().join(u'|').contains(QStringLiteral("Debe indicar"))) << cuadros();
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001 where cliente = %1").arg(clienteRut)), 1);
