@@ -480,6 +480,9 @@ TEST(RepartoIvaTest, TheCentGoesToTheShareItsRoundingMovedTheMost)
     } casos[] = {
         // 0.2244 + 0.2244 = 0.4488: shares of 0.22 and a note of 0.45.
         {"added", {{11, "1.02"}, {12, "1.02"}}, {"1.25", "1.24"}},
+        // 0.22 + 0.2244 + 0.2244 = 0.6688: the note's 0.67 has a cent more
+        // than the shares, and 11, exact, is not the one that takes it.
+        {"added past an exact share", {{11, "1.00"}, {12, "1.02"}, {13, "1.02"}}, {"1.22", "1.25", "1.24"}},
         // 0.275 + 0.22 + 0.275 = 0.77: shares of 0.28, 0.22 and 0.28 are
         // a cent more; 12, exact, keeps its own.
         {"taken back", {{11, "1.25"}, {12, "1.00"}, {13, "1.25"}}, {"1.52", "1.22", "1.53"}},
