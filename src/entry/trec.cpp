@@ -32,9 +32,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -568,14 +565,6 @@ void Trec::despues_de_salvar()
     pasos << PasoTrasGrabar{QStringLiteral("no se pudo mostrar su PDF"), [&] {
                                 if (!sinMostrar.isEmpty())
                                     throw EOrvError(sinMostrar);
-                            }};
-    // The PDF of the receipt as it was before this save shows what is no
-    // longer stored: when this save made none, it does not stay to be
-    // mailed or printed from the main window in its place.
-    pasos << PasoTrasGrabar{QStringLiteral("no se pudo borrar su PDF anterior"), [&] {
-                                if (!pdfHecho && QFileInfo::exists(pdf) && !QFile::remove(pdf))
-                                    throw EOrvError(QStringLiteral("No se pudo borrar el archivo ") +
-                                                    QDir::toNativeSeparators(pdf));
                             }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
