@@ -9,6 +9,7 @@
 // drops the former client's lines and payments; a line above the invoice's
 // balance is refused, also when another workstation's payment put it there
 // after the line was checked; the commission dialog.
+#include "fallaensentencia.h"
 #include "herramientas.h"
 #include "loopbacksmtp.h"
 #include "sitiodemo.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -578,22 +580,39 @@ TEST_P(RecTest, AReceiptSavedAgainByAProgramThatThenEndedLeavesNoFormerPdfToMail
         og->pagos->cargo_pagos(n.toInt());
         g.anulado = 1;
     };
-    // Refused part way: the receipt and its PDF stay as they were.
-    anulo();
-    g.alSalvar = [](const char *paso) {
-        if (qstrcmp(paso, "saldos") == 0)
-            throw EOrvError(QStringLiteral("falla planeada"));
-    };
-    EXPECT_THROW(g.salvo(), EOrvError);
-    g.alSalvar = nullptr;
-    EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"0"});
-    EXPECT_TRUE(QFileInfo::exists(pdf));
+    // Refused part way, or its commit refused by the engine once the PDF was
+    // set aside: the receipt and its PDF stay as they were, and no copy of
+    // the PDF is left beside it.
+    const QString aparte = pdf + QStringLiteral(".anterior");
+    for (const bool alConfirmar : {false, true}) {
+        SCOPED_TRACE(alConfirmar ? "commit refused" : "refused part way");
+        anulo();
+        std::optional<FallaEnSentencia> rehusa;
+        if (alConfirmar)
+            rehusa.emplace(og->fact, 1, true);
+        else
+            g.alSalvar = [](const char *paso) {
+                if (qstrcmp(paso, "saldos") == 0)
+                    throw EOrvError(QStringLiteral("falla planeada"));
+            };
+        EXPECT_THROW(g.salvo(), EOrvError);
+        g.alSalvar = nullptr;
+        if (rehusa) {
+            EXPECT_TRUE(rehusa->rehusado());
+            rehusa.reset();
+        }
+        EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"0"});
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_FALSE(QFileInfo::exists(aparte));
+    }
 
     // Committed, and the program ended there: none of the form's steps after
     // the save ran.
     anulo();
     EXPECT_TRUE(g.salvo());
     EXPECT_EQ(filas(QStringLiteral("select anulado from TR000046")), QStringList{"1"});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(aparte));
 
     // The next start: the receipt mailed from the main window.
     envio_desde_principal(n);
