@@ -619,6 +619,8 @@ void Tfact::SelCRTClick()
         // back when the form is left without saving.
         (void)sin_error([&] { f.crts.devuelvo_crt(conoc, f.crts.count() - 1); });
         (void)sin_error([&] { refresco_crts(); });
+        // Given back, it takes the company it showed with it.
+        sin_empresa_de_crt();
         throw;
     }
     if (ref->text().isEmpty())
@@ -650,12 +652,17 @@ void Tfact::Eliminar1Click()
     // none when no CRT is left.
     if (!numero.isEmpty() && ref->text().trimmed() == numero)
         ref->setText(crts->topLevelItemCount() > 0 ? crts->topLevelItem(0)->text(0) : QString());
-    // So does the company the CRTs put in "Por cuenta y orden de:", unless
-    // the clerk chose another since.
-    if (f.crts.count() == 0 && !empresaDeCrt_.isEmpty() && cmbempresas->currentText() == empresaDeCrt_)
+    // So does the company the CRTs put in "Por cuenta y orden de:".
+    sin_empresa_de_crt();
+}
+
+void Tfact::sin_empresa_de_crt()
+{
+    if (o_.facturas->crts.count() > 0)
+        return;
+    if (!empresaDeCrt_.isEmpty() && cmbempresas->currentText() == empresaDeCrt_)
         cmbempresas->setCurrentIndex(empresaAntesDeCrt_);
-    if (f.crts.count() == 0)
-        empresaDeCrt_.clear();
+    empresaDeCrt_.clear();
 }
 
 // ---------------------------------------------------------------- references

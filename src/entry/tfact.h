@@ -152,6 +152,10 @@ private:
     QStringList codigos_tipos(const QStringList &nombres) const;
     // The CRTs taken since the last save given back (told when that fails).
     void devuelvo_tomados();
+    // Once no CRT is left, the company box shows again what it showed
+    // before the first CRT put its company there, unless the clerk chose
+    // another since.
+    void sin_empresa_de_crt();
     // A registered document opened to change it: what enters its CFE locked.
     void bloqueo_cfe();
     // The client, currency and payment the documents referred to were

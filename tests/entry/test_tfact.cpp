@@ -388,31 +388,39 @@ TEST_P(FactTest, TheChooserListsPendingCrtsAndACrtTakenElsewhereIsNotAdded)
               QStringList{QStringLiteral("La empresa seleccionada no tiene crts para facturar")});
 }
 
-// A CRT whose data cannot be read once it is taken (a table of the transport
-// database is gone, the database went away) is told, and goes back to the
-// pending list: the invoice neither bills it without showing it nor keeps it
-// from being chosen again.
-TEST_P(FactTest, ACrtWhoseDataCannotBeReadIsToldAndGoesBackToThePendingList)
+// A CRT that cannot be made into lines once it is taken (its data, or the
+// definition of the lines it makes, cannot be read: a table is gone, the
+// database went away) is told, and goes back to the pending list: the
+// invoice neither bills it without showing it nor keeps it from being chosen
+// again, nor stays on behalf of the company the CRT put in "Por cuenta y
+// orden de:" once that was shown.
+TEST_P(FactTest, ACrtThatCannotBeMadeIntoLinesIsToldAndGoesBackToThePendingList)
 {
-    auto f = nueva();
-    exec(db(), "drop table TR600127");
-    dialogos.clear();
-    dialogos.answerForm<Tleo_conoc>([](Tleo_conoc &c) {
-        c.empresa->setCurrentIndex(c.empresa->findText(kOriental));
-        c.empresaChange();
-        c.crt->setCurrentIndex(c.crt->findText(QStringLiteral("UY0001001")));
-        c.ok->click();
-    });
-    EXPECT_NO_THROW(QTest::mouseClick(f->SelCRT, Qt::LeftButton));
-    EXPECT_EQ(dialogos.forms, QStringList{"leo_conoc"});
-    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
-    ASSERT_EQ(errores.size(), 1) << cuadros();
-    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR600127"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
-    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
-    EXPECT_EQ(f->documento().crts.count(), 0);
-    EXPECT_TRUE(f->documento().crts.tomados().isEmpty());
-    EXPECT_EQ(f->crts->topLevelItemCount(), 0);
-    EXPECT_EQ(f->documento().Count(), 0);
+    for (const QString &tabla : {QStringLiteral("TR600127"), QStringLiteral("TR600097")}) {
+        SCOPED_TRACE(tabla.toStdString());
+        auto f = nueva();
+        const QString empresa = f->cmbempresas->currentText();
+        exec(db(), QStringLiteral("alter table %1 rename to %1_aparte").arg(tabla));
+        dialogos.clear();
+        dialogos.answerForm<Tleo_conoc>([](Tleo_conoc &c) {
+            c.empresa->setCurrentIndex(c.empresa->findText(kOriental));
+            c.empresaChange();
+            c.crt->setCurrentIndex(c.crt->findText(QStringLiteral("UY0001001")));
+            c.ok->click();
+        });
+        EXPECT_NO_THROW(QTest::mouseClick(f->SelCRT, Qt::LeftButton));
+        exec(db(), QStringLiteral("alter table %1_aparte rename to %1").arg(tabla));
+        EXPECT_EQ(dialogos.forms, QStringList{"leo_conoc"});
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_TRUE(errores.at(0).contains(tabla, Qt::CaseInsensitive)) << errores.at(0).toStdString();
+        EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+        EXPECT_EQ(f->documento().crts.count(), 0);
+        EXPECT_TRUE(f->documento().crts.tomados().isEmpty());
+        EXPECT_EQ(f->crts->topLevelItemCount(), 0);
+        EXPECT_EQ(f->documento().Count(), 0);
+        EXPECT_EQ(f->cmbempresas->currentText(), empresa);
+    }
 }
 
 // A CRT taken off while the database refuses to give it back is told, and
