@@ -195,6 +195,59 @@ TEST_P(BaseNoDisponible, AConnectionTheServerEndedIsToldInSpanish)
     EXPECT_FALSE(hay_transaccion_abierta());
 }
 
+// Two saves that take the same rows in opposite orders: the server ends one
+// of them, and that workstation is told, as when the other one holds the
+// database, to try again in a moment.
+TEST_P(BaseNoDisponible, ASaveTheServerEndsForADeadlockIsToldAsBusy)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "SQLite's writers take the whole file, one after another";
+    exec(db(), QStringLiteral("insert into t (id) values (1)"));
+    exec(db(), QStringLiteral("insert into t (id) values (2)"));
+    // This workstation is the one that finds the deadlock.
+    exec(db(), QStringLiteral("SET deadlock_timeout = 100"));
+    std::promise<int> tomada;
+    std::future<int> otraTomo = tomada.get_future();
+    std::thread otro;
+    std::optional<EDatabaseError> e;
+    {
+        Transaccion t(db());
+        sql::ejecuto(*q_, {QStringLiteral("update t set id = id where id = 1")});
+        otro = std::thread([&] {
+            std::unique_ptr<DBConn> otra = openSecond();
+            if (!otra) {
+                ADD_FAILURE() << "no second connection";
+                tomada.set_value(0);
+                return;
+            }
+            exec(otra.get(), QStringLiteral("SET deadlock_timeout = '60s'"));
+            exec(otra.get(), QStringLiteral("BEGIN"));
+            exec(otra.get(), QStringLiteral("update t set id = id where id = 2"));
+            tomada.set_value(scalar(otra.get(), QStringLiteral("select pg_backend_pid()")).toInt());
+            exec(otra.get(), QStringLiteral("update t set id = id where id = 1"));
+            exec(otra.get(), QStringLiteral("ROLLBACK"));
+        });
+        const bool tomo = otraTomo.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        EXPECT_TRUE(tomo);
+        // The other one waits for row 1 before this one asks for row 2.
+        const int pid = tomo ? otraTomo.get() : 0;
+        std::unique_ptr<DBConn> mira = openSecond();
+        for (int i = 0; pid != 0 && i < 600 && scalar(mira.get(), QStringLiteral("select count(*) from pg_locks "
+                                                                     "where not granted and pid = %1")
+                                                                .arg(pid))
+                                           .toInt() == 0;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (pid != 0)
+            e = falla({QStringLiteral("update t set id = id where id = 2")});
+    }
+    otro.join();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), EDatabaseError::Busy);
+    EXPECT_EQ(e->message(), kOcupada);
+    EXPECT_FALSE(hay_transaccion_abierta());
+}
+
 ORV_DB_TEST_SUITE(BaseNoDisponible);
 
 } // namespace
