@@ -144,9 +144,11 @@ TEST_P(SentenciasTest, RowsLockedTogetherKeepTheirValuesAndAreTakenInKeyOrder)
     exec(db(), QStringLiteral("delete from t where codigo=1"));
     exec(db(), QStringLiteral("insert into t values ") + valores.join(u','));
     exec(db(), QStringLiteral("insert into t values (1, 'uno', 1.5)"));
-    QList<qint64> claves{kFilas + 2, 1, 9999, 2, 1};
+    // The lowest key, twice, listed past the keys one statement lists.
+    QList<qint64> claves{kFilas + 2, 9999, 2};
     for (int c = 3; c <= kFilas + 1; ++c)
         claves << c;
+    claves << 1 << 1;
     const QString todas = QStringLiteral("select codigo, nombre, valor from t order by codigo");
     const QStringList antes = filas_sql(db(), todas, "~");
     {
