@@ -191,6 +191,26 @@ TEST_P(FactCrt, AnAbandonedInvoiceGivesBackOnlyTheCrtsItTook)
     EXPECT_EQ(enlaces(), QStringList{"10|" + QString::number(guardado)});
 }
 
+// The copy of an annulled invoice takes the annulled invoice's CRTs again;
+// left without saving, it gives them back to the pending list.
+TEST_P(FactCrt, ACrtTakenAgainByACopyIsGivenBackWhenTheCopyIsLeft)
+{
+    crt c(transporte());
+    const int cod = nuevo_crt(c, "R", 1);
+    fact_crt f(facturacion());
+    ASSERT_TRUE(f.tomo_crt(c, cod));
+    f.salvo(10);
+    c.marco_facturado(cod, false); // the annulment gave it back
+
+    f.cargo(10);
+    ASSERT_TRUE(f.retomo_crt(c, 0));
+    EXPECT_EQ(flag(cod), 1);
+    f.devuelvo_tomados(c);
+    EXPECT_EQ(flag(cod), 0);
+    EXPECT_EQ(f.count(), 0);
+    EXPECT_EQ(combo(c, 1), QStringList{"R"});
+}
+
 TEST_P(FactCrt, AFailedGiveBackKeepsTheCrtListedAndRaises)
 {
     crt c(transporte());
