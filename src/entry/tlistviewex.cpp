@@ -269,7 +269,10 @@ void TListViewEx::ordeno_por_columna(int columna)
     }
 
     setUpdatesEnabled(false);
-    const int actual = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+    // The current row goes with its row, as the selection does: the keys
+    // (the space bar that ticks, the arrows) go on from the row the clerk
+    // chose, not from whatever row the sort put at its place.
+    QTreeWidgetItem *const actual = currentItem();
     QList<bool> elegidas;
     elegidas.reserve(n);
     for (int i = 0; i < n; ++i)
@@ -284,8 +287,8 @@ void TListViewEx::ordeno_por_columna(int columna)
     for (int i = 0; i < n; ++i)
         if (elegidas.at(i))
             filas.at(i)->setSelected(true);
-    if (actual >= 0)
-        selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(actual)), QItemSelectionModel::NoUpdate);
+    if (actual)
+        selectionModel()->setCurrentIndex(indexFromItem(actual), QItemSelectionModel::NoUpdate);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     viewport()->update();

@@ -13,9 +13,9 @@
 // With ColumnSorted on and no OnColumnClick handler, a header click sorts
 // the rows by that column: the first click on a column ascending, the next
 // one descending, and so on; another column starts ascending again. Each
-// row moves whole (texts, check box, icons, data, selection); the current
-// row stays at its position, and so does a total row (kRolFilaTotal): only
-// the rows around it are sorted.
+// row moves whole (texts, check box, icons, data, selection, and being the
+// current row); a total row (kRolFilaTotal) stays at its position: only the
+// rows around it are sorted.
 //
 // How texts compare:
 // - ctString: by their UTF-16 code units, case-sensitive ("B" < "a" < "b").

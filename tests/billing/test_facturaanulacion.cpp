@@ -17,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -780,6 +781,51 @@ TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
     EXPECT_EQ(form.lista->topLevelItem(2)->text(1), QStringLiteral("0"));
     EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
               (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(2))}));
+}
+
+// The clerk chooses a row with the mouse, sorts the list by a header and
+// goes on with the keys: the space bar ticks, and the arrows start from, the
+// row chosen, wherever the sort took it; only that proforma is numbered.
+TEST_P(AnulacionTest, TheNumberingFormsKeysActOnTheRowChosenBeforeASort)
+{
+    const QList<int> claves = tres_proformas();
+    ASSERT_EQ(claves.size(), 3);
+    dialogos->clear();
+    TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
+    form.cargo_form(true);
+    form.show();
+    form.btnBuscar->click();
+    TListViewEx *lista = form.lista;
+    const auto columna = [lista](int c) {
+        QStringList t;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            t << lista->topLevelItem(i)->text(c);
+        return t;
+    };
+    ASSERT_EQ(columna(4), (QStringList{"122.00", "123.22", "124.44"}));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualItemRect(lista->topLevelItem(0)).center() + QPoint(40, 0));
+    // "Total" twice: descending, the chosen row last.
+    QHeaderView *cabecera = lista->header();
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecera->sectionViewportPosition(4) + 5, cabecera->height() / 2));
+    ASSERT_EQ(columna(4), (QStringList{"124.44", "123.22", "122.00"}));
+    ASSERT_TRUE(lista->topLevelItem(2)->isSelected());
+
+    QTest::keyClick(lista, Qt::Key_Space);
+    QList<Qt::CheckState> marcas;
+    for (int i = 0; i < 3; ++i)
+        marcas << lista->topLevelItem(i)->checkState(0);
+    EXPECT_EQ(marcas, (QList<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked, Qt::Checked}));
+    QTest::keyClick(lista, Qt::Key_Up);
+    EXPECT_EQ(lista->selectedItems(), QList<QTreeWidgetItem *>{lista->topLevelItem(1)});
+
+    form.btnNumerar->click();
+    EXPECT_EQ(columna(1), (QStringList{"0", "0", "1"}));
+    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
+              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(1)),
+                           QStringLiteral("%1|0").arg(claves.at(2))}));
 }
 
 TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)

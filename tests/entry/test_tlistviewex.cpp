@@ -315,7 +315,9 @@ TEST_F(ListaTest, AHandlerOffOrAnotherViewStyleKeepTheOrder)
     EXPECT_EQ(columna(lista, 0), (QStringList{"a", "b", "c"}));
 }
 
-TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowStaysAtItsPosition)
+// The current row goes with its row too: the space bar ticks, and the
+// arrows go on from, the row the clerk chose, chosen or not any more.
+TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowGoesWithItsRow)
 {
     lista.setSelectionMode(QAbstractItemView::ExtendedSelection);
     lista.setColumnSorted(true);
@@ -340,7 +342,20 @@ TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowStaysAtItsPosition)
     EXPECT_FALSE(lista.topLevelItem(0)->isSelected());
     EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(lista.selectedItems().size(), 1);
-    EXPECT_EQ(lista.currentIndex().row(), 0);
+    EXPECT_EQ(lista.currentItem(), ultimo);
+    QTest::keyClick(&lista, Qt::Key_Space);
+    EXPECT_EQ(ultimo->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+    // Taken out of the choice with Ctrl and a click, the row stays the
+    // current one through a sort the other way.
+    const QPoint enC = lista.visualItemRect(ultimo).center();
+    QTest::mouseClick(lista.viewport(), Qt::LeftButton, Qt::ControlModifier, enC);
+    ASSERT_FALSE(ultimo->isSelected());
+    pulso(lista, 0);
+    ASSERT_EQ(columna(lista, 0), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(lista.currentItem(), c);
+    EXPECT_TRUE(lista.selectedItems().isEmpty());
 }
 
 // A light row shows, aligns, paints, changes and sorts as a plain row with
