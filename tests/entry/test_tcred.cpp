@@ -77,6 +77,19 @@ TEST(ReglasCredito, ANoteMayPassAnInvoicesOpenBalanceByLessThanOneUnit)
     EXPECT_EQ(falla.Count(), 2);
     EXPECT_EQ(falla.get_factura(7), nullptr);
     EXPECT_TRUE(chequeo_saldos(falla, saldo).isEmpty());
+
+    // At the edge: 100 with VAT is 122.00, one unit past 121.00 and 0.99
+    // past 121.01.
+    const struct {
+        double saldo;
+        bool pasa;
+    } bordes[] = {{121.01, true}, {121.00, false}};
+    for (const auto &b : bordes) {
+        SCOPED_TRACE(b.saldo);
+        creditoFacturas cf;
+        afecto(cf, 8, 18, {100});
+        EXPECT_EQ(chequeo_saldos(cf, [&](int) { return Dinero::de_double(b.saldo); }).isEmpty(), b.pasa);
+    }
 }
 
 TEST(ReglasCredito, LineChecksInTheirOrder)
