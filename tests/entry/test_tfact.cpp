@@ -1218,6 +1218,7 @@ TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
 {
     ambiente(2);
     og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+    og->tiposDocDgi->agregarCFE(QStringLiteral("131"));
     ::empresa &e = *og->empresas;
     e.inicializo();
     e.nombre = QStringLiteral("SIN PAIS SRL");
@@ -1225,7 +1226,9 @@ TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
     e.salvo();
     const QString exportacion = og->tiposDocDgi->doy_Nombre(QStringLiteral("121"));
     const QString ajena = og->tiposDocDgi->doy_Nombre(QStringLiteral("141"));
+    const QString ajenaTicket = og->tiposDocDgi->doy_Nombre(QStringLiteral("131"));
     ASSERT_FALSE(exportacion.isEmpty());
+    ASSERT_FALSE(ajenaTicket.isEmpty());
     const struct {
         const char *caso, *cliente;
         QString tipo;
@@ -1250,6 +1253,9 @@ TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
         {"third party: no DGI type", "ACME URUGUAY SA", ajena,
          [](Tfact &f) { f.cmbempresas->setCurrentIndex(f.cmbempresas->findText(kPlata)); },
          "Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI", "cmbempresas"},
+        {"third party e-Ticket: none named", "DISTRIBUIDORA DEMO PAMPA S.R.L.", ajenaTicket,
+         [](Tfact &f) { f.cmbempresas->setCurrentIndex(-1); },
+         "En Documento por cuenta ajena debe indicar Por cuenta de", "cmbempresas"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
