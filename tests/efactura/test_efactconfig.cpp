@@ -361,6 +361,8 @@ TEST_P(EfactConfigTest, CaeRangesTheCfeCannotCarryAreRefused)
     } casos[] = {
         {1, 9999999, nullptr},
         {9000000, 9999999, nullptr},
+        // A range of one number.
+        {9999999, 9999999, nullptr},
         {1, 10000000,
          "El rango del CAE 90110000017 (1 a 10000000) no se puede usar: los números de un CFE van de 1 a 9999999"},
         {0, 500, "El rango del CAE 90110000017 (0 a 500) no se puede usar: los números de un CFE van de 1 a 9999999"},
