@@ -266,6 +266,20 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
     EXPECT_EQ(objetos, 1000u);
 }
 
+// Rows that each start a page of their own: the first goes on the first
+// page, which is still empty, and no blank page is printed before it.
+TEST(Fr3Motor, ARowStartingANewPageLeavesNoBlankFirstPage)
+{
+    Fr3Plantilla p;
+    p.cargo(plantilla_fr3({}, banda_fija(3, "StartNewPage=\"True\"")));
+    Fr3Motor motor;
+    Fr3Preparado hecho;
+    motor.preparo(p, hecho);
+    ASSERT_EQ(hecho.paginas.size(), 3u);
+    for (const PaginaPreparada &pag : hecho.paginas)
+        EXPECT_EQ(pag.elementos.size(), 1u);
+}
+
 TEST(Fr3Motor, AReportPastTheDocumentBoundsIsRefusedAndLeavesThePagesBefore)
 {
     Fr3Plantilla una;
