@@ -85,9 +85,15 @@ void titulos_enteros(QTreeView *lista)
         ancho_columna(lista, i, lista->columnWidth(i));
 }
 
+namespace {
+const QString kBotonera = QStringLiteral("botonera");
+}
+
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones)
 {
     auto *fila = new QHBoxLayout;
+    // Known as the form's row of buttons, should the form have to scroll.
+    fila->setObjectName(kBotonera);
     fila->addStretch();
     for (QWidget *b : botones)
         fila->addWidget(b);
@@ -116,16 +122,6 @@ public:
 } // namespace
 
 void enter_sin_boton(QDialog *form) { form->installEventFilter(new EnterSinBoton(form)); }
-
-void tamano_cliente(QWidget *form, QSize especificado, bool fijo)
-{
-    const QSize minimo = form->minimumSizeHint();
-    const QSize tamano = especificado.expandedTo(minimo).boundedTo(lugar_en_pantalla(form)).expandedTo(minimo);
-    if (fijo)
-        form->setFixedSize(tamano);
-    else
-        form->resize(tamano);
-}
 
 namespace {
 
@@ -260,6 +256,69 @@ void contenido_y_botones(QWidget *form, QLayout *contenido, QLayout *botones)
         if (ahora && area->widget()->isAncestorOf(ahora))
             muestro_entero(area, ahora);
     });
+}
+
+namespace {
+
+// A form laid out in one column or row whose contents do not fit the room
+// the screen leaves it (a small screen, a large desktop font): its contents
+// move into a scroll area, as contenido_y_botones lays them out, and its row
+// of buttons stays below them. A form that fits is left as it was made.
+void a_la_pantalla(QWidget *form)
+{
+    auto *columna = qobject_cast<QBoxLayout *>(form->layout());
+    if (!columna || columna->count() == 0)
+        return;
+    for (int i = 0; i < columna->count(); ++i)
+        if (qobject_cast<QScrollArea *>(columna->itemAt(i)->widget()))
+            return; // it scrolls already
+    const QSize lugar = lugar_en_pantalla(form);
+    const QSize minimo = form->minimumSizeHint();
+    if (minimo.width() <= lugar.width() && minimo.height() <= lugar.height())
+        return;
+    QLayout *botones = nullptr;
+    if (columna->direction() == QBoxLayout::TopToBottom) {
+        QLayout *ultima = columna->itemAt(columna->count() - 1)->layout();
+        if (ultima && ultima->objectName() == kBotonera)
+            botones = ultima;
+    }
+    const QMargins margenes = columna->contentsMargins();
+    const int separacion = columna->spacing();
+    auto *contenido = new QBoxLayout(columna->direction());
+    contenido->setSpacing(separacion);
+    const int cuantos = columna->count() - (botones ? 1 : 0);
+    for (int i = 0; i < cuantos; ++i) {
+        const int estira = columna->stretch(0);
+        QLayoutItem *item = columna->takeAt(0);
+        if (QLayout *l = item->layout()) {
+            contenido->addLayout(l, estira);
+        } else if (QWidget *w = item->widget()) {
+            contenido->addWidget(w, estira, item->alignment());
+            delete item;
+        } else {
+            contenido->addItem(item);
+            contenido->setStretch(i, estira);
+        }
+    }
+    if (botones)
+        columna->takeAt(0); // the row itself, now without a parent
+    delete columna;
+    contenido_y_botones(form, contenido, botones);
+    form->layout()->setContentsMargins(margenes);
+    form->layout()->setSpacing(separacion);
+}
+
+} // namespace
+
+void tamano_cliente(QWidget *form, QSize especificado, bool fijo)
+{
+    a_la_pantalla(form);
+    const QSize minimo = form->minimumSizeHint();
+    const QSize tamano = especificado.expandedTo(minimo).boundedTo(lugar_en_pantalla(form)).expandedTo(minimo);
+    if (fijo)
+        form->setFixedSize(tamano);
+    else
+        form->resize(tamano);
 }
 
 QFont fuente(int puntos)

@@ -106,7 +106,9 @@ void enter_sin_boton(QDialog *form);
 
 // Sizes the form to its specified client size, or larger when its contents
 // need more room; with `fijo` (a dialog border) the clerk cannot resize it.
-// Never larger than the screen leaves room for, unless its contents need it.
+// Never larger than the screen leaves room for: a form laid out in one
+// column or row whose contents need more than that has them scroll inside
+// it, as contenido_y_botones does, its row of buttons (botonera) below them.
 void tamano_cliente(QWidget *form, QSize especificado, bool fijo = false);
 
 // The room the form's screen leaves for its client area: the screen's

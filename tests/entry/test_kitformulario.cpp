@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -262,6 +264,82 @@ TEST(KitFormulario, RowsAndButtons)
     kit::tamano_cliente(&fijo, {345, 130}, true);
     EXPECT_EQ(fijo.minimumSize(), QSize(345, 130));
     EXPECT_EQ(fijo.maximumSize(), QSize(345, 130));
+}
+
+namespace {
+
+// A form of `renglones` labelled fields in one column above its OK and
+// Cancel, sized as every form of the program is.
+class Renglones : public QDialog {
+public:
+    Renglones(int renglones, bool fijo)
+    {
+        kit::preparo(this, "Renglones", QStringLiteral("Renglones"));
+        auto *filas = kit::filas();
+        for (int i = 0; i < renglones; ++i) {
+            auto *campo = new QLineEdit(this);
+            campo->setObjectName(QStringLiteral("campo%1").arg(i));
+            auto *etiqueta = new QLabel(QStringLiteral("Campo %1:").arg(i), this);
+            filas->addRow(etiqueta, campo);
+            campos << campo;
+        }
+        ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+        cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+        auto *columna = new QVBoxLayout(this);
+        columna->addLayout(filas);
+        columna->addStretch();
+        columna->addLayout(kit::botonera({ok, cancelar}));
+        kit::tamano_cliente(this, {300, 200}, fijo);
+    }
+    QList<QLineEdit *> campos;
+    QPushButton *ok;
+    QPushButton *cancelar;
+};
+
+} // namespace
+
+// A form taller than the screen leaves room for (a small laptop's screen, a
+// large desktop font) keeps to the screen: its fields scroll, OK and Cancel
+// stay on it, and every field comes into view when reached. A form that fits
+// is shown as it was laid out.
+TEST(KitFormulario, AFormTallerThanTheScreenKeepsItsButtonsOnIt)
+{
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    const int alto_renglon = QLineEdit().sizeHint().height();
+    const struct {
+        int renglones;
+        bool fijo;
+        bool cabe;
+    } casos[] = {
+        {3, false, true},
+        {3, true, true},
+        {pantalla.height() / alto_renglon + 5, false, false},
+        {pantalla.height() / alto_renglon + 5, true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.renglones << " rows" << (c.fijo ? ", fixed size" : ""));
+        Renglones f(c.renglones, c.fijo);
+        QStringList nombres{QStringLiteral("campo0")};
+        for (int i = 1; i < c.renglones; ++i)
+            nombres << QStringLiteral("campo%1").arg(i);
+        nombres << QStringLiteral("ok") << QStringLiteral("cancelar");
+        EXPECT_EQ(orden_tab(&f), nombres);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_LE(f.frameGeometry().height(), pantalla.height());
+        EXPECT_LE(f.frameGeometry().width(), pantalla.width());
+        EXPECT_TRUE(entero_en_ventana(f.ok));
+        EXPECT_TRUE(entero_en_ventana(f.cancelar));
+        EXPECT_EQ(f.findChild<QScrollArea *>() == nullptr, c.cabe);
+        if (c.cabe) {
+            EXPECT_EQ(f.ok->parentWidget(), f.campos.last()->parentWidget());
+        }
+        // The last field, reached as the clerk reaches it, shows whole.
+        f.campos.last()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(entero_en_ventana(f.campos.last()));
+        EXPECT_TRUE(entero_en_ventana(f.ok));
+    }
 }
 
 TEST(KitFormulario, AColumnIsAtLeastAsWideAsItsTitle)

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -1364,6 +1365,46 @@ TEST_P(ConfEfactTest, AtALargeFontTheColumnTitlesReadWhole)
     }
     TfrmConfigEfactCaesNumeracion rangos(*og->configEFact);
     miro(&rangos, QStringLiteral("frmConfigEfactCaesNumeracion_letra_grande"));
+}
+
+// On a screen too small for the settings (a laptop's, or a large desktop
+// font) the screen keeps to it: "Aceptar" and "Cancelar" stay on it, and
+// every field of every page comes into view when the clerk reaches it.
+TEST_P(ConfEfactTest, OnASmallScreenOrWithALargeFontTheScreenKeepsToIt)
+{
+    // Its whole height shows, and some of its width: a field as wide as the
+    // page shows its start when the page scrolls sideways too.
+    const auto a_la_vista = [](QWidget *w) {
+        QRect r = w->rect();
+        for (QWidget *p = w; !p->isWindow(); p = p->parentWidget()) {
+            r.translate(p->pos());
+            r &= p->parentWidget()->rect();
+        }
+        return r.height() == w->height() && r.width() > 0;
+    };
+    for (const double factor : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "font x" << factor);
+        const LetraAgrandada letra(factor);
+        auto f = pantalla();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        const QRect lugar = f->screen()->availableGeometry();
+        EXPECT_LE(f->frameGeometry().width(), lugar.width());
+        EXPECT_LE(f->frameGeometry().height(), lugar.height());
+        for (int p = 0; p < f->PageControl1->count(); ++p) {
+            f->PageControl1->setCurrentIndex(p);
+            QCoreApplication::processEvents();
+            for (QWidget *w : f->PageControl1->widget(p)->findChildren<QWidget *>()) {
+                if (w->objectName().isEmpty() || !w->isVisibleTo(f.get()) || !(w->focusPolicy() & Qt::TabFocus))
+                    continue;
+                w->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(a_la_vista(w)) << w->objectName().toStdString();
+                EXPECT_TRUE(entero_en_ventana(f->btnOK));
+                EXPECT_TRUE(entero_en_ventana(f->btnCancel));
+            }
+        }
+    }
 }
 
 // The screen is open here while another workstation stores the settings:
