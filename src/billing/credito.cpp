@@ -841,7 +841,8 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
         s << QStringLiteral("AND c.cod_cli = ") + num(cliente);
     if (moneda > 0)
         s << QStringLiteral("AND c.moneda = ") + num(moneda);
-    s << QStringLiteral("order by c.fecha, c.numero");
+    // (notes of one day by key: the form numbers them in this order)
+    s << QStringLiteral("order by c.fecha, c.numero, c.codigo");
     struct Fila {
         QDateTime fecha;
         int numero, cliente, codigo;

@@ -563,6 +563,30 @@ TEST_P(CreditoDocTest, UnnumberedNotesAreListedInStatementsThatDoNotGrowWithThem
     EXPECT_EQ(muchas, 8);
 }
 
+// The numbering form numbers the checked rows in the list's order, so notes
+// of one day come by key (the order they were saved in) on every engine,
+// whatever order the rows are kept in: the earlier note takes the lower CFE
+// number. A note of an earlier day still comes first.
+TEST_P(CreditoDocTest, UnnumberedNotesOfOneDayAreListedInTheOrderTheyWereSaved)
+{
+    const struct {
+        int codigo;
+        const char *fecha;
+    } guardadas[] = {{52, "2024-04-30"}, {50, "2024-04-30"}, {53, "2024-04-29"}, {51, "2024-04-30"}};
+    for (const auto &g : guardadas)
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
+                                  "moneda, total, anulado) values (%1, 0, '112', '', '%2', %3, 'X', 858, 12.5, 0)")
+                       .arg(g.codigo)
+                       .arg(QLatin1String(g.fecha))
+                       .arg(clienteRut));
+    // A row written again moves to the end of a PostgreSQL table.
+    exec(db(), QStringLiteral("update TR000051 set total = 12.5 where codigo = 50"));
+    QStringList claves;
+    for (const orv::FilaLista &f : n->cargo_lv_no_numeradas(0, 0))
+        claves << f.textos.value(0) + u' ' + f.textos.value(5);
+    EXPECT_EQ(claves, (QStringList{"29/04/2024 53", "30/04/2024 50", "30/04/2024 51", "30/04/2024 52"}));
+}
+
 TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
 {
     a = factura_guardada({1000});
