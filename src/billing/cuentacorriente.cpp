@@ -207,7 +207,10 @@ std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
                   QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f")};
     s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1")
       << QStringLiteral("and f.numero <> 0") << tablasdoc::no_resguardo(QStringLiteral("f"))
-      << QStringLiteral("order by f.fecha, f.numero");
+      // (documents that share date and number, of two CFE types or not yet
+      // numbered, by key: the sort keeps their order, so each row's running
+      // balance is the same on every engine)
+      << QStringLiteral("order by f.fecha, f.numero, f.codigo");
     for (abro(cons, s); !cons.Eof(); cons.Next())
         docs.push_back(leo_documento(cons, "F"));
     cons.Close();
@@ -290,7 +293,7 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
     std::vector<documento> docs;
     s = QStringList{QStringLiteral("select c.codigo, c.fecha, c.serie, c.numero, c.total, c.anulado, c.TipoCFE"),
                     QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" c")};
-    s << f.donde(cons, QStringLiteral("c")) << QStringLiteral("order by c.fecha, c.numero");
+    s << f.donde(cons, QStringLiteral("c")) << QStringLiteral("order by c.fecha, c.numero, c.codigo");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         documento d = leo_documento(cons, "C");
         const Lineas l = lineas.value(d.codigo);

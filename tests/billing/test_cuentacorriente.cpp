@@ -512,6 +512,34 @@ TEST_P(EstadoCuentaTest, DocumentsReadKindByKindEndByDateAndEachDatesOrder)
     }
 }
 
+// Documents of one date, kind, series and number (an e-Ticket and an
+// e-Factura that share a number, two notes not yet numbered) come in the
+// order they were saved in on every engine, whatever order the rows are
+// kept in: each row's running balance is the same wherever it is read.
+TEST_P(EstadoCuentaTest, DocumentsThatShareDateKindSeriesAndNumberComeInTheOrderTheyWereSaved)
+{
+    alta_factura({11, 5, "2024-05-02", 100});
+    alta_factura({10, 5, "2024-05-02", 200, 1, "101"});
+    for (const auto &[codigo, total] : {std::pair{21, 12.2}, std::pair{20, 24.4}})
+        exec(db(),
+             QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, total, "
+                            "anulado) values (%1, 0, '112', 'A', '2024-05-03', %2, 858, %3, 0)")
+                 .arg(codigo)
+                 .arg(kCliente)
+                 .arg(total));
+    // Rows written again move to the end of a PostgreSQL table.
+    exec(db(), QStringLiteral("update TR000043 set saldo = total where codigo = 10"));
+    exec(db(), QStringLiteral("update TR000051 set total = 24.4 where codigo = 20"));
+    compruebo({"May",
+               "01/05/2024",
+               "31/05/2024",
+               false,
+               "0.00",
+               "263.40",
+               {"02/05/2024|E-Ticket|5|200.00|-|200.00", "02/05/2024|E-Factura|5|100.00|-|300.00",
+                "03/05/2024|NC de e-Factura|0|-|24.40|275.60", "03/05/2024|NC de e-Factura|0|-|12.20|263.40"}});
+}
+
 // Older releases stored a receipt's total as the floating sum of its lines
 // (0.1 + 0.2 = 0.30000000000000004): one that only paid a cash invoice
 // still leaves nothing on the account, and shows no row of 0.00.
