@@ -303,11 +303,15 @@ QString inicio_transaccion(Motor motor)
 QString tomo_cerrojo_sesion(Motor motor, qint64 clave)
 {
     // The setting made for the lock alone ends with the statement's own
-    // transaction; the lock stays with the session.
-    return motor == Motor::Postgresql ? QStringLiteral("do $$begin perform set_config('lock_timeout', '0', true); "
-                                                       "perform pg_advisory_lock(%1); end$$")
-                                            .arg(clave)
-                                      : QString();
+    // transaction; the lock stays with the session. The key is passed
+    // through the setting so that the setting is made before the wait
+    // begins; one plain statement, since a procedural block would load and
+    // compile its language on the fresh connection of every start.
+    return motor == Motor::Postgresql
+               ? QStringLiteral("select pg_advisory_lock(case when set_config('lock_timeout', '0', true) is not null "
+                                "then %1 end)")
+                     .arg(clave)
+               : QString();
 }
 
 QString suelto_cerrojo_sesion(Motor motor, qint64 clave)
