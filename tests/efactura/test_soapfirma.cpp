@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/serviciosweb.h"
 #include "efactura/soapfirma.h"
+#include "efactura/soapxml.h"
 #include "efactura/tx509signer.h"
 
 #include <QBuffer>
@@ -140,6 +141,43 @@ TEST_F(ServicioFirma, FaultsAndFailuresReachTheCaller)
     for (const QByteArray &malo : {QByteArray("no es xml"), QByteArray("<html><body/></html>"),
                                    QByteArray("<s:Envelope xmlns:s=\"urn:s\"><s:Body/></s:Envelope>")})
         EXPECT_THROW(leo_respuesta_soap(malo), EOrvError) << malo.constData();
+}
+
+// The providers' and the ERP's calls read an answer only when it came with
+// status 200 and holds no Fault; otherwise the caller is told why, with what
+// the service said when it said something.
+TEST_F(ServicioFirma, ProviderCallTellsWhyAnAnswerIsNoAnswer)
+{
+    const QByteArray numerada = respuesta("Invoke", "<Resp><NumeroCfe>5</NumeroCfe></Resp>");
+    const auto falla = [](const QByteArray &detalle) {
+        return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>" + detalle +
+               "</s:Fault></s:Body></s:Envelope>";
+    };
+    struct Caso {
+        int estado;
+        QByteArray cuerpo;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {200, numerada, ""},
+        {503, numerada, "el servicio respondio con el estado HTTP 503"},
+        {500, kFalla, "el servicio respondio con una falla: Certificado vencido"},
+        {500, falla("<faultcode>s:Client</faultcode>"), "el servicio respondio con una falla: s:Client"},
+        {500, falla(""), "el servicio respondio con una falla: falla SOAP sin detalle"},
+        {200, "<html><body>Servicio en mantenimiento</body></html>",
+         "la respuesta no es un sobre SOAP (no tiene Body)"},
+    };
+    soap::Pedido pedido;
+    pedido.direccion = servidor.url(QStringLiteral("/crudo"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cuerpo.toStdString());
+        estado = c.estado;
+        cuerpo = c.cuerpo;
+        const soap::Llamada l = soap::llamo(pedido, QStringLiteral("<a/>"));
+        EXPECT_EQ(l.estado, c.estado);
+        EXPECT_EQ(l.motivo, QString::fromLatin1(c.motivo));
+        EXPECT_EQ(l.ok(), *c.motivo == 0);
+    }
 }
 
 TEST_F(ServicioFirma, FormPostAndUploadAndTheKindThatSendsNothing)
