@@ -576,6 +576,22 @@ TEST_P(ArmoPdfTest, ThePrintedTotalIsTheTotalTheCfeCarries)
     }
 }
 
+// The print carries what the tax authority asks of a printed CFE: the CAE
+// the document was numbered under, with its range and its expiry, and the
+// security code the answer brought.
+TEST_P(ArmoPdfTest, ThePrintCarriesTheCaeWithItsRangeAndExpiryAndTheSecurityCode)
+{
+    ASSERT_LT(numero.CaeDesde, numero.CaeHasta);
+    documento->CodSeg = QStringLiteral("Ab12Cd");
+    ASSERT_TRUE(armo());
+    const QDate vence = QDate::fromString(numero.venc, QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(vence.isValid()) << numero.venc.toStdString();
+    const QString texto = paginas_pdf(destino).join(u'\n');
+    for (const QString &impreso : {numero.CaeId, QStringLiteral("%1 al %2").arg(numero.CaeDesde).arg(numero.CaeHasta),
+                                   vence.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Ab12Cd")})
+        EXPECT_TRUE(texto.contains(impreso)) << impreso.toStdString() << '\n' << texto.toStdString();
+}
+
 TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
 {
     documento->Xml_EFactura(nullptr, false, false, false);
