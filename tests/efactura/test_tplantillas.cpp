@@ -70,6 +70,13 @@ TEST_P(TPlantillasTest, ChoiceByTypeWithDefaultAndShippedFallback)
     EXPECT_EQ(*p.get_plantilla(QStringLiteral("111")), QByteArray("segunda"));
     p.asigno_por_defecto("\r\n"); // an empty default does not block printing
     EXPECT_TRUE(p.get_por_TipoDoc(QStringLiteral("101"))->Plantilla.contains("e-Ticket"));
+    // Nor does a type's own template left blank (its pieces lost): the
+    // default prints the type.
+    p.asigno_por_defecto("defecto");
+    TPlantilla *blanca = p.add();
+    blanca->TipoDoc = QStringLiteral("101");
+    blanca->Plantilla = " \r\n";
+    EXPECT_EQ(p.get_por_TipoDoc(QStringLiteral("101"))->Plantilla, QByteArray("defecto"));
 }
 
 TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
