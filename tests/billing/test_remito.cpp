@@ -218,7 +218,8 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
 }
 
 // A quantity goes into the e-Remito with the three decimals it was typed
-// with: 2.125 tonnes are not 2.12.
+// with: 2.125 tonnes are not 2.12, neither when issued nor when the stored
+// note is loaded and sent again.
 TEST_P(RemitoTest, AQuantityGoesOutWithItsThreeDecimals)
 {
     nuevo(clienteRut);
@@ -227,6 +228,16 @@ TEST_P(RemitoTest, AQuantityGoesOutWithItsThreeDecimals)
     const QString xml = enviado();
     EXPECT_TRUE(xml.contains(QStringLiteral("<Cantidad>2.125</Cantidad>"))) << xml.toStdString();
     EXPECT_EQ(valido(), QString());
+
+    ws->clearRequests();
+    Remito otro(db());
+    otro.vinculo(vinculos());
+    ASSERT_TRUE(otro.cargo(r->codigo));
+    ASSERT_EQ(otro.items.Count(), 3);
+    EXPECT_DOUBLE_EQ(otro.items.get_item(2)->Cantidad, 2.125);
+    EXPECT_EQ(otro.Envio_Dgi(), ESobre::Envio::Registrado) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<Cantidad>2.125</Cantidad>"))) << enviado().toStdString();
 }
 
 // The claim's register row holds the lock other workstations wait on until
