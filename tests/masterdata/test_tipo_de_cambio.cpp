@@ -143,6 +143,12 @@ TEST_P(TipoDeCambioTest, ReadjustableUnit)
     tc.alta_ur(QDate(2024, 8, 1).startOfDay(), 0);
     EXPECT_DOUBLE_EQ(tc.doy_valor_ur(QDate(2024, 8, 1).startOfDay(), false), 0);
     EXPECT_DOUBLE_EQ(tc.doy_valor_ur(QDate(2024, 8, 1).startOfDay(), true), 1580.25);
+
+    // The unit's value keeps its four decimals, inserted and updated.
+    tc.alta_ur(QDate(2024, 9, 1).startOfDay(), 1612.3456);
+    EXPECT_DOUBLE_EQ(tc.doy_valor_ur(QDate(2024, 9, 1).startOfDay(), false), 1612.3456);
+    tc.alta_ur(QDate(2024, 9, 1).startOfDay(), 1612.3457);
+    EXPECT_DOUBLE_EQ(tc.doy_valor_ur(QDate(2024, 9, 1).startOfDay(), false), 1612.3457);
 }
 
 TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
