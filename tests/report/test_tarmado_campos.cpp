@@ -126,6 +126,7 @@ TEST_P(ArmadoTest, ConversionsOfOneValueOverAFixtureCrtAndMic)
         {"a flag on", valor("NUMERO", "TRUE", "FACTURADO", "SI"), "SI "},
         {"a flag off", valor("NUMERO", "FALSE", "FACTURADO", "NO"), " "},
         {"the last character of the office's authority code", valor("ADUANA", "BUSCOCHAR", "1"), "7 "},
+        {"the first character, at the code's own length", valor("ADUANA", "BUSCOCHAR", "3"), "X "},
         {"a position past the text", valor("ADUANA", "BUSCOCHAR", "4"), "0 "},
         {"an amount", valor("FLETE", "FLOAT", "#,##0.00"), "1,234.50 "},
         {"an amount with comma decimals", valor("FLETE", "FLOAT", "#.##0,00"), "1.234,50 "},
