@@ -153,6 +153,13 @@ TEST(ChequeoCambios, RefusesInOrderBeforeAnythingIsStored)
              d.venta = QStringLiteral("40.1");
          },
          "dolarventa", "Dolar Vendedor FDO BCU mayor a Comprador FDO BCU "},
+        // The fund's rate is often one for both sides.
+        {"selling equal to buying",
+         [](CambiosDia &d) {
+             d.compra = QStringLiteral("40.5");
+             d.venta = QStringLiteral("40.5000");
+         },
+         sinFalla, sinFalla},
         {"selling empty",
          [](CambiosDia &d) {
              d.compra = QStringLiteral("40.5");
