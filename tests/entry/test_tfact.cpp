@@ -674,6 +674,50 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     EXPECT_EQ(f->lista->topLevelItemCount(), 2);
 }
 
+// A double click on a line opens it to be changed, as "Modificar" does; on
+// a numbered invoice, shown or opened to change its addenda, it opens
+// nothing and the lines stay.
+TEST_P(FactTest, ADoubleClickOnALineChangesItUnlessTheInvoiceIsNumbered)
+{
+    const auto doble_click = [](Tfact &f, int fila) {
+        QTreeWidgetItem *item = f.lista->topLevelItem(fila);
+        f.lista->setCurrentItem(item);
+        emit f.lista->itemDoubleClicked(item, 0);
+    };
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+    linea(*f, QStringLiteral("ESTADIA"), QStringLiteral("50"));
+    dialogos.forms.clear();
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Modificar linea"));
+        EXPECT_EQ(d.importe->text(), QStringLiteral("50.00"));
+        d.importe->setText(QStringLiteral("60"));
+        d.ok->click();
+    });
+    doble_click(*f, 1);
+    EXPECT_EQ(dialogos.forms.size(), 1);
+    EXPECT_EQ(::filas(f->lista).size(), 2);
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("160.00"));
+    EXPECT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    f.reset();
+
+    for (const bool modifico : {false, true}) {
+        SCOPED_TRACE(modifico ? "opened to change" : "shown");
+        ASSERT_TRUE(og->facturas->cargo1(codigo));
+        Tfact m(objetos_entrada(*og));
+        m.modifico = modifico;
+        m.cargo_form();
+        dialogos.forms.clear();
+        doble_click(m, 0);
+        EXPECT_TRUE(dialogos.forms.isEmpty()) << dialogos.forms.join(u',').toStdString();
+        EXPECT_EQ(::filas(m.lista).size(), 2);
+        EXPECT_EQ(m.subtotal->text(), QStringLiteral("160.00"));
+    }
+}
+
 // Every line is stored at the VAT rate of the invoice's date, the one its
 // CFE carries, which the paper print and a credit note of the line take from
 // it. Here the basic rate has a later row (20 % from tomorrow): the national
