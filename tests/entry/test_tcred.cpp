@@ -491,6 +491,37 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
 }
 
+// A double click on a line opens it to be changed, as "Modificar" does; on
+// a numbered note shown again it opens nothing.
+TEST_P(CredTest, ADoubleClickOnALineChangesItUnlessTheNoteIsNumbered)
+{
+    const auto doble_click = [](Tcred &c) {
+        QTreeWidgetItem *item = c.lineas->topLevelItem(0);
+        c.lineas->setCurrentItem(item);
+        emit c.lineas->itemDoubleClicked(item, 0);
+    };
+    factura_guardada({{100, 1}});
+    auto c = nueva_en_pesos();
+    tomo_factura_entera(*c);
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 1) << cuadros();
+    dialogos.forms.clear();
+    dialogos.answerForm<Tdetalle>([](Tdetalle &d) {
+        EXPECT_EQ(d.importe->text(), QStringLiteral("100.00"));
+        d.cancelar->click();
+    });
+    doble_click(*c);
+    EXPECT_EQ(dialogos.forms.size(), 1);
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 1);
+    EXPECT_EQ(acepto(*c).first, QString());
+    ASSERT_GT(og->creditos->numero, 0);
+
+    auto muestra = mostrada(og->creditos->codigo, objetos_entrada(*og));
+    dialogos.forms.clear();
+    doble_click(*muestra);
+    EXPECT_TRUE(dialogos.forms.isEmpty()) << dialogos.forms.join(u',').toStdString();
+    EXPECT_EQ(muestra->lineas->topLevelItemCount(), 1);
+}
+
 // The unit price proposed keeps the decimals it has (up to the CFE's six),
 // so that part of the units comes to their share of the line: 10,000 of
 // 20,000 KG at 0.085 is 850.00 (at the 0.08 shown it was 800.00), and 2 of 3
