@@ -1454,6 +1454,16 @@ TEST_P(ResguardoFormTest, ModifyingAndDeletingTheChosenLinesChangesOnlyThem)
                                               QStringLiteral("2183-001|---|---|---|300.00|10.00|30.00")}))
         << cuadros();
     EXPECT_EQ(f->total->text(), QStringLiteral("80.00"));
+    // A double click on a line opens it as "Modificar" does.
+    dialogos->answerForm<TfrmLineaResguardo>([&mostrada](TfrmLineaResguardo &d) {
+        mostrada = d.codigo->text() + u'|' + d.imponible->text() + u'|' + d.tasa->text();
+        d.Cancelar->click();
+    });
+    f->lista->setCurrentItem(f->lista->topLevelItem(1));
+    emit f->lista->itemDoubleClicked(f->lista->topLevelItem(1), 0);
+    EXPECT_EQ(mostrada, QStringLiteral("2183-001|300.00|10.00"));
+    EXPECT_EQ(f->total->text(), QStringLiteral("80.00"));
+    EXPECT_EQ(f->lista->topLevelItemCount(), 2);
 
     f->lista->setCurrentItem(f->lista->topLevelItem(0));
     f->Eliminar->trigger();
