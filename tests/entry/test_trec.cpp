@@ -1816,6 +1816,18 @@ TEST_P(RecTest, ALineThatPaysAnInvoiceKeepsTheReceiptsCurrencyWhateverItsAmount)
     EXPECT_TRUE(r->monedas->isEnabled());
 }
 
+// A stored receipt opened again to be changed keeps its client and, while
+// it has lines, its currency: its lines were taken in that currency.
+TEST_P(RecTest, AStoredReceiptWithLinesOpensWithItsCurrencyLocked)
+{
+    const int numero = a_cuenta_guardado(og->clientes1->doy_codigo(kAcme), 858, 150);
+    ASSERT_FALSE(HasFailure());
+    const auto r = abro_guardado(numero);
+    EXPECT_EQ(r->monedas->currentData().toInt(), 858);
+    EXPECT_FALSE(r->cliente->isEnabled());
+    EXPECT_FALSE(r->monedas->isEnabled());
+}
+
 } // namespace
 
 // A stored receipt opened to be changed and accepted as it stands, each of
