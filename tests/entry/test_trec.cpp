@@ -710,9 +710,11 @@ TEST_P(RecTest, EveryCommandOfTheListsIsReachableByMouseAndKeyboard)
     r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
     dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
         EXPECT_EQ(d.importe->text(), QStringLiteral("350.00"));
+        d.importe->setText(QStringLiteral("999"));
         d.cancelar->click();
     });
     QTest::keyClick(r->lineas, Qt::Key_Return);
+    EXPECT_EQ(r->total->text().trimmed(), QStringLiteral("350.00")); // cancelled: the line as it was
     r->lineas->setCurrentItem(r->lineas->topLevelItem(0)); // the list was rebuilt
     QTest::keyClick(r->lineas, Qt::Key_Delete);
     EXPECT_TRUE(::filas(r->lineas).isEmpty());
