@@ -1903,6 +1903,14 @@ TEST_P(RecTest, ALinesCommissionAcceptedUnchangedKeepsItsDecimals)
         });
         r->Comision1->trigger();
         EXPECT_EQ(r->documento().get_item(0)->comision, c.comision);
+        // Changed and cancelled, it stays too.
+        r->lineas->setCurrentItem(r->lineas->topLevelItem(0)); // the list was rebuilt
+        dialogos.answerForm<Tdef_com>([](Tdef_com &d) {
+            d.valor->setText(QStringLiteral("9"));
+            d.BitBtn2->click();
+        });
+        r->Comision1->trigger();
+        EXPECT_EQ(r->documento().get_item(0)->comision, c.comision);
     }
 }
 
