@@ -2908,6 +2908,15 @@ TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
     refiero(*d, QStringLiteral("7"));
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
               QStringList{QStringLiteral("No se encontro el documento ingresado")});
+    // The picker cancelled refers to nothing, whatever it held.
+    dialogos.clear();
+    dialogos.answerForm<Tsel_doc>([](Tsel_doc &s) {
+        s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
+        s.numero->setText(QStringLiteral("1"));
+        s.Cancelar->click();
+    });
+    d->Agregar2->trigger();
+    EXPECT_TRUE(::filas(d->lvDocumentosAfectados).isEmpty());
     refiero(*d, QStringLiteral("1"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|1"});
