@@ -142,7 +142,10 @@ TEST(Archivos, AFileIsCopiedWholeOrTheEarlierOneIsKept)
 
     const QString unaCarpeta = dir.filePath(QStringLiteral("carpeta"));
     ASSERT_TRUE(QDir().mkpath(unaCarpeta));
-    for (const QString &ilegible : {dir.filePath(QStringLiteral("no_existe.fex")), unaCarpeta}) {
+    // The kernel opens the process's memory file but fails its first read:
+    // a source that opens and then cannot be read is no copy either.
+    for (const QString &ilegible :
+         {dir.filePath(QStringLiteral("no_existe.fex")), unaCarpeta, QStringLiteral("/proc/self/mem")}) {
         SCOPED_TRACE(ilegible.toStdString());
         grabo_archivo(destino, "anterior");
         EXPECT_FALSE(archivo_copiado(ilegible, destino));
