@@ -49,6 +49,8 @@ TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
          LineaComandos::Arranco,
          false,
          {"/TABLAS"}},
+        // An option given with "=" holds its value: what follows is not it.
+        {{"-style=fusion", "/ALIAS=X"}, LineaComandos::Arranco, false, {"/ALIAS=X"}},
         {{"/ALIAS=X", "--help", "--bogus"}, LineaComandos::Ayuda, false, {"/ALIAS=X"}},
         {{"-v"}, LineaComandos::Version, false, {}},
         {{"--demo", "-demo"}, LineaComandos::Error, true, {}},
