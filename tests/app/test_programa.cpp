@@ -287,12 +287,16 @@ TEST_P(ProgramaTest, AClientAddedForOldInvoicesIsOfferedForBillingUnderACodeOfIt
     ASSERT_NE(base, nullptr);
     creo_base_vieja(base, base, 0);
     exec(base, "insert into TR600001 (codigo, nombre, facturacion) values (3, 'DELTA SA', 0)");
+    // The master's largest code is a client of its own, which stays.
+    exec(base, "insert into iclientes (codigo, nombre, inactivo) values (9, 'OMEGA SA', 0)");
     ASSERT_NE(sitio(QStringLiteral("VIEJA")), nullptr);
     const Salida s = corro({QStringLiteral("/ALIAS=VIEJA")});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
 
     const int gamma = scalar(base, "select cod_cli from TR000043 where numero = 2").toInt();
     EXPECT_NE(gamma, 3);
+    EXPECT_NE(gamma, 9);
+    EXPECT_EQ(scalar(base, "select nombre from iclientes where codigo = 9").toString(), QStringLiteral("OMEGA SA"));
     EXPECT_EQ(scalar(base, "select cod_cli from TR000045 where numero = 2").toInt(), gamma);
     clientes c(base, base);
     EXPECT_EQ(c.cargo_combo_factura().codigo_de(QStringLiteral("GAMMA SRL")).toInt(), gamma);
