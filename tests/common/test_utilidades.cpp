@@ -32,6 +32,7 @@ TEST(Utilidades, EscapingAndFolding)
         {"xml", escapo_xml(QStringLiteral("  a<b>&'c\"\r\n\u0081 ")), QStringLiteral("a&lt;b&gt;&amp;&apos;c\"")},
         {"xml cut before trim", escapo_xml(QStringLiteral("ab  cd"), 4), QStringLiteral("ab")},
         {"xml cut never splits an entity", escapo_xml(QStringLiteral("AT&T"), 4), QStringLiteral("AT")},
+        {"xml cut never splits a character", escapo_xml(QStringLiteral("ab\U0001F69A"), 3), QStringLiteral("ab")},
         {"xml cut inside &lt;", escapo_xml(QStringLiteral("a<b"), 3), QStringLiteral("a")},
         {"xml entity that fits", escapo_xml(QStringLiteral("x&y"), 6), QStringLiteral("x&amp;")},
         {"xml quotes", escapo_xml_comillas(QStringLiteral(" \"a\" & 'b'\n ")),
