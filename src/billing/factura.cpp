@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/factura.h"
+#include "billing/lecturaimportes.h"
 #include "billing/tablasdocumentos.h"
 
 #include "billing/cfecomun.h"
@@ -352,6 +353,12 @@ std::optional<bool> factura::lectura_guardada()
     if (conPrecios == conImportes)
         return std::nullopt;
     return conPrecios;
+}
+
+bool leida_por_cantidad(const Dinero &conPrecios, const Dinero &conImportes, const Dinero &guardado, bool ajuste)
+{
+    const Dinero dePrecios = (conPrecios - guardado).abs(), deImportes = (conImportes - guardado).abs();
+    return dePrecios == deImportes ? ajuste : dePrecios < deImportes;
 }
 
 Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo, bool porCantidad) const

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/asientos.h"
+#include "billing/lecturaimportes.h"
 #include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace sql;
 
@@ -67,18 +69,47 @@ struct Grupo {
     int indicador = 0;
     Dinero tasa;
     Dinero suma;
+    Dinero sumaDePrecios; // the same where the amounts are unit prices
+    bool conMonto = false, conMontoDePrecios = false; // a line of it posts something, either way
 };
+
+// What a document's entries come to, each group with its VAT.
+Dinero total_de(const std::map<std::pair<Dinero, int>, Grupo> &documento, Dinero Grupo::*suma)
+{
+    Dinero total;
+    for (const auto &[clave, g] : documento)
+        total += (g.*suma).redondeado(2) + (g.tasa.signo() > 0 ? (g.*suma * g.tasa / 100).redondeado(2) : Dinero());
+    return total;
+}
 
 // The groups of the documents the statement gives, one row per line, the
 // rows of a document together: within a document by rate, then indicator.
-QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndicadores &tasas, bool cantidadPorImporte)
+// With porCantidad (invoices: the statement gives each one's stored total
+// and its lines' quantities) a document's amounts are unit prices as it was
+// stored, the setting deciding where its lines cannot tell; without it
+// (credit notes) they are amounts.
+QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndicadores &tasas,
+                    std::optional<bool> porCantidad)
 {
     QList<Grupo> salida;
     std::map<std::pair<Dinero, int>, Grupo> documento;
     int actual = 0;
+    Dinero totalGuardado;
+    bool resguardo = false;
     const auto cierro = [&] {
-        for (const auto &g : documento)
+        // A withholding receipt's total is what it withheld, not its lines.
+        const bool dePrecios =
+            porCantidad && (resguardo ? *porCantidad
+                                      : leida_por_cantidad(total_de(documento, &Grupo::sumaDePrecios),
+                                                           total_de(documento, &Grupo::suma), totalGuardado,
+                                                           *porCantidad));
+        for (auto &g : documento) {
+            if (!(dePrecios ? g.second.conMontoDePrecios : g.second.conMonto))
+                continue;
+            if (dePrecios)
+                g.second.suma = g.second.sumaDePrecios;
             salida << g.second;
+        }
         documento.clear();
     };
     for (abro(q, sentencia); !q.Eof(); q.Next()) {
@@ -86,20 +117,24 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         if (codigo != actual)
             cierro();
         actual = codigo;
+        if (porCantidad)
+            totalGuardado = leo(q, "total");
         const QDate fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
         // A withholding receipt's line bears no VAT: its rate keeps the
         // number of the withholding it annuls, and then it takes that back.
-        const bool resguardo =
-            q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed() == QLatin1String(kTipoResguardo);
+        resguardo = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed() == QLatin1String(kTipoResguardo);
         const Dinero guardada = leo(q, "TasaIVA");
         Dinero importe = leo(q, "importe");
-        if (cantidadPorImporte) {
+        Dinero precios = importe;
+        if (porCantidad) {
             const Dinero cantidad = leo(q, "cantidad");
             if (cantidad.signo() > 0)
-                importe *= cantidad;
+                precios *= cantidad;
         }
-        if (resguardo && !guardada.es_cero())
+        if (resguardo && !guardada.es_cero()) {
             importe = -importe;
+            precios = -precios;
+        }
         const int guardado = entero(q, "ivaIndicador");
         const int indicador = resguardo ? guardado : cfe::indicador_de_linea(guardado, importe);
         const Dinero tasa = resguardo || indicador == 7 ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
@@ -109,7 +144,8 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         // description, a line of text from a CRT's template) posts nothing
         // and makes no entry of its own.
         const Dinero monto = cfe::monto_con_signo(cfe::monto_linea(importe), indicador);
-        if (monto.es_cero())
+        const Dinero montoDePrecios = cfe::monto_con_signo(cfe::monto_linea(precios), indicador);
+        if (monto.es_cero() && montoDePrecios.es_cero())
             continue;
         const auto [donde, nuevo] = documento.try_emplace({tasa, indicador});
         Grupo &g = donde->second;
@@ -123,6 +159,9 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
             g.tasa = tasa;
         }
         g.suma += monto;
+        g.sumaDePrecios += montoDePrecios;
+        g.conMonto = g.conMonto || !monto.es_cero();
+        g.conMontoDePrecios = g.conMontoDePrecios || !montoDePrecios.es_cero();
     }
     q.Close();
     cierro();
@@ -299,7 +338,7 @@ void cargo_asientos(TAsientos &asientos, DBConn *fact, DBConn *transporte, const
     asientos.Clear();
     TImpQuery q(fact);
     const TasasIndicadores tasas(q);
-    QStringList f{QStringLiteral("select f.codigo, f.TipoCFE, f.numero, f.cod_cli, f.moneda, f.fecha,"),
+    QStringList f{QStringLiteral("select f.codigo, f.TipoCFE, f.numero, f.cod_cli, f.moneda, f.fecha, f.total,"),
                   QStringLiteral("l.TasaIVA, l.ivaIndicador, l.importe, l.cantidad"),
                   QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f, ") +
                       tablasdoc::lineas_factura() + QStringLiteral(" l"),
@@ -313,7 +352,7 @@ void cargo_asientos(TAsientos &asientos, DBConn *fact, DBConn *transporte, const
     n << periodo(q, "n", desde, hasta) << QStringLiteral("order by n.fecha, n.numero, n.codigo");
     // Invoice lines may be unit prices; credit-note lines are amounts.
     QList<Grupo> g = grupos(q, f, tasas, cantidadPorImporte);
-    g << grupos(q, n, tasas, false);
+    g << grupos(q, n, tasas, std::nullopt);
     const QHash<QDate, Dinero> compras = compras_del_periodo(q, desde, hasta);
     const QHash<int, QString> rut = ruts(transporte, g);
 

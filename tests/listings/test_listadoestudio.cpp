@@ -263,6 +263,32 @@ TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
     EXPECT_FALSE(porDocumento.contains(QStringLiteral("111 ") + numero(fx)));
 }
 
+// "Amounts are unit prices" is each user's own setting: the export may be
+// made by a user whose setting is not the one an invoice was stored under.
+// Each invoice of 3 x 100 + VAT enters for the 366.00 it charged, not for
+// 100 + VAT or 900 + VAT.
+TEST_P(ListadoEstudioTest, EachInvoiceEntersForWhatItChargedWhateverTheSettingOfTheExport)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int deprecios = factura_de_tres(kDia(21), true);
+    const int deimportes = factura_de_tres(kDia(22), false);
+    ASSERT_FALSE(HasFailure());
+    for (const bool ajuste : {true, false}) {
+        SCOPED_TRACE(ajuste ? "exported where amounts are unit prices" : "exported where they are amounts");
+        cargo_asientos(asientos_, og->fact, db(), kDia(21), kDia(22), *og->referenciasAsientos, ajuste);
+        for (const int codigo : {deprecios, deimportes}) {
+            Dinero total, iva;
+            for (const TAsiento &e : asientos_)
+                if (e.numeroDocumento == numero(codigo).toInt()) {
+                    total += e.total;
+                    iva += e.importe;
+                }
+            EXPECT_EQ(total.texto(2), QStringLiteral("366.00")) << (codigo == deprecios ? "unit prices" : "amounts");
+            EXPECT_EQ(iva.texto(2), QStringLiteral("66.00")) << (codigo == deprecios ? "unit prices" : "amounts");
+        }
+    }
+}
+
 // The transport program may keep the client's document number padded to
 // its column: the file carries the RUT without the blanks.
 TEST_P(ListadoEstudioTest, AClientsPaddedRutIsWrittenWithoutTheBlanks)

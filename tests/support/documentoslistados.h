@@ -186,6 +186,23 @@ protected:
         return f.codigo;
     }
 
+    // An invoice of client A in pesos of 3 x 100 + VAT = 366, stored by a
+    // user whose line amounts are unit prices (a line of 100) or amounts (a
+    // line of 300): the setting is each user's own. The setting is left as
+    // it was; its key.
+    int factura_de_tres(const QDate &dia, bool preciosUnitarios)
+    {
+        Configuracion &c = *og->configuracion;
+        const bool antes = std::exchange(c.cantidadPorImporte, preciosUnitarios);
+        factura &f = nueva_factura("111", clienteA, kPesos, dia);
+        linea(f, 3, 22, preciosUnitarios ? 100 : 300, QStringLiteral("Flete internacional"))->Cantidad = 3;
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        EXPECT_DOUBLE_EQ(f.total, 366);
+        c.cantidadPorImporte = antes;
+        dialogos.clear();
+        return f.codigo;
+    }
+
     // A withholding receipt of client A in pesos issued from the invoice
     // form (or kept there as a proforma): one line of the amount withheld,
     // without VAT, whose rate keeps the number of the withholding it annuls
