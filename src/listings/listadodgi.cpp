@@ -2,6 +2,7 @@
 #include "listings/listadodgi.h"
 
 #include "billing/factura.h"
+#include "billing/lecturaimportes.h"
 #include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
@@ -50,6 +51,7 @@ struct Documento {
     Dinero total;
     int moneda = 0;
     QList<Linea> lineas;
+    QList<Linea> deprecios; // an invoice's lines where its amounts are unit prices
 };
 
 // The document's VAT: its lines grouped by rate, each group to the cent.
@@ -66,6 +68,15 @@ Dinero iva_del_documento(const Documento &d)
     for (const auto &g : porTasa)
         iva += (g.second * g.first / 100).redondeado(2);
     return iva;
+}
+
+// What a document's lines come to with their VAT.
+Dinero bruto(const Documento &d)
+{
+    Dinero suma = iva_del_documento(d);
+    for (const Linea &l : d.lineas)
+        suma += l.importe.redondeado(2);
+    return suma;
 }
 
 // The line as its document's CFE adds it, under the indicator its CFE
@@ -120,19 +131,33 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
                               q.FieldByName(QStringLiteral("fecha")).AsDate(),
                               leo(q, "total"),
                               entero(q, "moneda"),
+                              {},
                               {}};
         }
         if (!tomado || q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
         Documento &d = docs.last();
         Linea l{entero(q, "cod_concepto"), texto(q, "concepto"), leo(q, "importe"), leo(q, "TasaIVA")};
+        Linea deprecios = l;
         const Dinero cantidad = leo(q, "cantidad");
-        if (cantidadPorImporte && cantidad.signo() > 0)
-            l.importe *= cantidad;
+        if (cantidad.signo() > 0)
+            deprecios.importe *= cantidad;
         como_en_cfe(l, tasas, entero(q, "ivaIndicador"), d.fecha);
+        como_en_cfe(deprecios, tasas, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
+        d.deprecios << deprecios;
     }
     q.Close();
+    // The setting is each user's own: an invoice reads as it was stored, the
+    // way whose lines come to its stored total; the setting decides where
+    // its lines read the same either way.
+    for (Documento &d : docs) {
+        Documento deprecios = d;
+        deprecios.lineas = d.deprecios;
+        if (leida_por_cantidad(bruto(deprecios), bruto(d), d.total, cantidadPorImporte))
+            d.lineas = d.deprecios;
+        d.deprecios.clear();
+    }
     return docs;
 }
 
@@ -158,6 +183,7 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
                               q.FieldByName(QStringLiteral("fecha")).AsDate(),
                               leo(q, "total"),
                               entero(q, "moneda"),
+                              {},
                               {}};
         }
         if (q.FieldByName(QStringLiteral("item")).IsNull())

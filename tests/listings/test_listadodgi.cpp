@@ -624,6 +624,39 @@ TEST_P(ListadoDgiTest, ALineAmountPastTheCentIsListedAtTheCentItAdded)
     EXPECT_EQ(l.iva.texto(2), QStringLiteral("2.20"));
 }
 
+// "Amounts are unit prices" is each user's own setting: the listing may be
+// made by a user whose setting is not the one an invoice was stored under.
+// Each invoice of 3 x 100 + VAT is listed, and so is its line, for the
+// 366.00 it charged with 66.00 of VAT, not 100 + VAT or 900 + VAT.
+TEST_P(ListadoDgiTest, EachInvoiceIsListedForWhatItChargedWhateverTheSettingOfTheListing)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const int deprecios = factura_de_tres(kDia(21), true);
+    const int deimportes = factura_de_tres(kDia(22), false);
+    ASSERT_FALSE(HasFailure());
+    FiltroDGI f;
+    f.desde = kDia(21);
+    f.hasta = kDia(22);
+    f.notasCredito = false;
+    for (const bool ajuste : {true, false}) {
+        SCOPED_TRACE(ajuste ? "listed where amounts are unit prices" : "listed where they are amounts");
+        og->configuracion->cantidadPorImporte = ajuste;
+        QStringList filas = resumen(f);
+        filas.sort();
+        QStringList esperadas{numero(deprecios) + QStringLiteral("|FACTURA|366.00|66.00"),
+                              numero(deimportes) + QStringLiteral("|FACTURA|366.00|66.00")};
+        esperadas.sort();
+        EXPECT_EQ(filas, esperadas);
+        for (int i = 0; i < og->listadoDgi->Count(); ++i) {
+            const TDGIFactura &d = *og->listadoDgi->get_item(i);
+            ASSERT_EQ(d.items.Count(), 1) << d.Numero.toStdString();
+            EXPECT_EQ(d.items.get_item(0)->importe.texto(2), QStringLiteral("366.00")) << d.Numero.toStdString();
+            EXPECT_EQ(d.items.get_item(0)->iva.texto(2), QStringLiteral("66.00")) << d.Numero.toStdString();
+        }
+    }
+}
+
 // A debit note of every kind the invoice form makes is listed as a debit
 // note, with the debit notes and not with the invoices.
 TEST_P(ListadoDgiTest, EveryKindOfDebitNoteIsADebitNote)
