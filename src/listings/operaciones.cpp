@@ -2,6 +2,7 @@
 #include "listings/operaciones.h"
 
 #include "billing/factura.h"
+#include "billing/lecturaimportes.h"
 #include "billing/reportes.h"
 #include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
@@ -76,6 +77,7 @@ struct ListadoOperaciones::Documento {
         int otro = 0; // the document the line refers to: invoice or credit-note number
     };
     QList<Linea> lineas;
+    QList<Linea> deprecios; // an invoice's lines where its amounts are unit prices
     QString nombre, nroDocumento;
 };
 
@@ -283,8 +285,9 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
     const auto entero = [this](const char *columna) { return operaciones_sql::entero(cons, columna); };
     const auto texto = [this](const char *columna) { return operaciones_sql::texto(cons, columna); };
     const auto leo = [this](const char *columna) { return operaciones_sql::leo(cons, columna); };
-    // Lines read as the settings say: the shared invoice reads those of the
-    // document it holds as that one was stored, which says nothing of these.
+    // The settings' reading where an invoice's lines cannot tell: the shared
+    // invoice reads those of the document it holds as that one was stored,
+    // which says nothing of these.
     const Configuracion *ajustes = v_.factura ? v_.factura->vinculos().configuracion : nullptr;
     const bool porCantidad = ajustes && ajustes->cantidadPorImporte;
     for (abro(cons, sentencia(p)); !cons.Eof(); cons.Next()) {
@@ -318,12 +321,34 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
             i.iva = l.gravada;
             i.ivaIndicador = l.indicador;
             l.gravada = i.gravada();
-            if (v_.factura)
-                l.importe = v_.factura->importe_de_linea(i, docs.at(*it).cfe, porCantidad);
+            if (v_.factura) {
+                Documento::Linea deprecios = l;
+                l.importe = v_.factura->importe_de_linea(i, docs.at(*it).cfe, false);
+                deprecios.importe = v_.factura->importe_de_linea(i, docs.at(*it).cfe, true);
+                docs[*it].deprecios << deprecios;
+            }
         }
         docs[*it].lineas << l;
     }
     cons.Close();
+    // The setting is each user's own: an invoice reads as it was stored, the
+    // way whose lines come to its stored total; the setting decides where
+    // its lines read the same either way.
+    const auto bruto = [&](const Documento &d) {
+        Dinero subtotal;
+        for (const Documento::Linea &l : d.lineas)
+            subtotal += l.importe;
+        return subtotal.redondeado(2) + iva_de(p, d);
+    };
+    for (Documento &d : docs) {
+        if (p.letra != u'F' || d.deprecios.size() != d.lineas.size())
+            continue;
+        Documento deprecios = d;
+        deprecios.lineas = d.deprecios;
+        if (leida_por_cantidad(bruto(deprecios), bruto(d), d.total, porCantidad))
+            d.lineas = d.deprecios;
+        d.deprecios.clear();
+    }
     completo_clientes(docs);
 
     Resultado r;

@@ -295,6 +295,30 @@ TEST_P(OperacionesListadoTest, TheInvoiceOpenedLastDoesNotChangeHowTheOthersAreL
     og->configuracion->cantidadPorImporte = false;
 }
 
+// "Amounts are unit prices" is each user's own setting: the listing may be
+// made by a user whose setting is not the one an invoice was stored under.
+// Each invoice of 3 x 100 + VAT shows 300.00 and 66.00 beside its 366.00,
+// not 100.00 and 22.00, or 900.00 and 198.00.
+TEST_P(OperacionesListadoTest, EachInvoiceShowsWhatItChargedWhateverTheSettingOfTheListing)
+{
+    const int deprecios = factura_de_tres(kDia(21), true);
+    const int deimportes = factura_de_tres(kDia(22), false);
+    ASSERT_FALSE(HasFailure());
+    ListadoOperaciones l = listado();
+    for (const bool ajuste : {true, false}) {
+        SCOPED_TRACE(ajuste ? "listed where amounts are unit prices" : "listed where they are amounts");
+        og->configuracion->cantidadPorImporte = ajuste;
+        const ListadoOperaciones::Resultado r = l.listo_operacion(pedido(u'F', kDia(21), kDia(22), kPesos));
+        ASSERT_EQ(r.filas.size(), 2);
+        for (const ListadoOperaciones::Fila &f : r.filas)
+            EXPECT_EQ(sin_blancos(f.textos.mid(7)).join(u'|'), QStringLiteral("300.00|66.00|366.00"))
+                << (f.clave == deprecios ? "unit prices" : f.clave == deimportes ? "amounts" : "?");
+        EXPECT_EQ(r.subtotal.texto(2), QStringLiteral("600.00"));
+        EXPECT_EQ(r.iva.texto(2), QStringLiteral("132.00"));
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // A credit note keeps the VAT of its own date after the rates change.
 TEST_P(OperacionesListadoTest, ACreditNoteShowsTheVatOfItsDate)
 {
