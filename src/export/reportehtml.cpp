@@ -201,3 +201,5 @@ QString GeneroReporteHTMLResguardos(const QString &titulo, const std::optional<Q
 QStringList reportes_temporales() { return temporales().rutas; }
 
 void borro_reportes_temporales() { temporales().borro(); }
+
+void agrego_reporte_temporal(const QString &ruta) { temporales().rutas << ruta; }

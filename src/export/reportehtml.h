@@ -43,3 +43,6 @@ inline QString GeneroReporteHTMLRecibos(const QString &titulo, const std::option
 // the program does too).
 QStringList reportes_temporales();
 void borro_reportes_temporales();
+// A report written elsewhere joins them: its viewer reads it while the
+// program runs, and it goes when the program ends.
+void agrego_reporte_temporal(const QString &ruta);

@@ -4,6 +4,7 @@
 #include "billing/reportes.h"
 #include "common/error.h"
 #include "common/lanzador.h"
+#include "export/reportehtml.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -106,6 +107,9 @@ QString abro_reporte_comisiones(const ReporteComisiones &r)
     }
     const QString ruta = archivo.fileName();
     archivo.close();
+    // The viewer reads it while the program runs (the message below names
+    // it, to be opened by hand); it goes when the program ends.
+    agrego_reporte_temporal(ruta);
     if (!orv::abro_url(QUrl::fromLocalFile(ruta)))
         throw EOrvError(QStringLiteral("No se pudo abrir el reporte de comisiones ") + ruta +
                         QStringLiteral(": no hay un programa para documentos RTF"));

@@ -8,6 +8,7 @@
 
 #include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
+#include "export/reportehtml.h"
 #include "export/tceldas.h"
 #include "listings/comisiones.h"
 #include "listings/reportecomisiones.h"
@@ -16,6 +17,7 @@
 #include "masterdata/tmonedas.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -450,6 +452,28 @@ TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
     // Nothing opens rich text: told, not passed over.
     orv::setAbridor([](const QUrl &) { return false; });
     EXPECT_THROW(f.repClick(), EOrvError);
+}
+
+// Each report is a file of its own that the viewer reads while the program
+// runs, whether or not a viewer took it; none stays in the temporary folder
+// once the program ends.
+TEST_P(ComisionesTest, TheReportsFilesLastUntilTheProgramEnds)
+{
+    Tcomi f = pantalla();
+    calculo_de_mayo(f);
+    bool abre = true;
+    orv::setAbridor([&abre](const QUrl &) { return abre; });
+    const QString primero = f.repClick();
+    const QString segundo = f.repClick();
+    abre = false;
+    EXPECT_THROW(f.repClick(), EOrvError);
+    const QDir temporal(casa.filePath(QStringLiteral("tmp")));
+    const QStringList patron{QStringLiteral("Comisiones_*.rtf")};
+    EXPECT_NE(primero, segundo);
+    EXPECT_EQ(temporal.entryList(patron, QDir::Files).size(), 3);
+
+    borro_reportes_temporales(); // as the end of the program does
+    EXPECT_EQ(temporal.entryList(patron, QDir::Files), QStringList());
 }
 
 TEST_P(ComisionesTest, TheReportIsHeadedByThePeriodCompanyAndCurrencyItWasCalculatedFor)
