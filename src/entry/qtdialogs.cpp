@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -37,9 +39,61 @@ static QStringList impresoras_del_sistema()
     return nombres ? nombres() : QStringList();
 }
 
+namespace {
+
+// A message box that keeps to the screen. The toolkit's box grows with its
+// text and is never held to the screen: a batch's report naming hundreds of
+// numbers stood thousands of pixels high, its buttons far below the screen's
+// edge. A box that would stand higher than three quarters of the screen shows
+// its text in a read-only box of text that scrolls, where the label was, as
+// wide as the label was laid out; a box that fits is shown as the toolkit lays
+// it out.
+class CajaMensaje : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e); // sizes the box to its text
+        if (!texto_)
+            texto_con_desplazamiento();
+    }
+
+private:
+    void texto_con_desplazamiento()
+    {
+        const int alto_maximo = screen()->availableGeometry().height() * 3 / 4;
+        auto *etiqueta = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        auto *grilla = qobject_cast<QGridLayout *>(layout());
+        if (height() <= alto_maximo || !etiqueta || !grilla || grilla->indexOf(etiqueta) < 0)
+            return;
+        int fila = 0, columna = 0, filas = 1, columnas = 1;
+        grilla->getItemPosition(grilla->indexOf(etiqueta), &fila, &columna, &filas, &columnas);
+        const int resto = height() - etiqueta->height();
+        texto_ = new QPlainTextEdit(this);
+        texto_->setObjectName(QStringLiteral("TextoMensaje"));
+        texto_->setReadOnly(true);
+        // Read with the keys too, and copied from, as a label is not.
+        texto_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        texto_->setPlainText(text());
+        texto_->setMinimumSize(etiqueta->width(), qMax(alto_maximo - resto, 3 * fontMetrics().lineSpacing()));
+        etiqueta->hide();
+        grilla->addWidget(texto_, fila, columna, filas, columnas);
+        // Laid out again now, before the window is mapped: the box takes the
+        // height of its new contents.
+        QEvent pedido(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &pedido);
+    }
+
+    QPlainTextEdit *texto_ = nullptr;
+};
+
+} // namespace
+
 std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons)
 {
-    auto box = std::make_unique<QMessageBox>(parentWindow());
+    std::unique_ptr<QMessageBox> box = std::make_unique<CajaMensaje>(parentWindow());
     switch (kind) {
     case MsgKind::Error:
         box->setIcon(QMessageBox::Critical);

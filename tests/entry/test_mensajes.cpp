@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QScrollBar>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -168,6 +170,93 @@ TEST(Mensajes, ABoxShowsItsTextAsWrittenNeverAsMarkup)
         QApplication::processEvents();
         EXPECT_TRUE(abiertas.urls.isEmpty()) << abiertas.urls.value(0).toString().toStdString();
         abiertas.urls.clear();
+    }
+}
+
+namespace {
+
+// Where the clerk reads what the box says: its label, or the box of text
+// that scrolls in its place; nullptr when neither shows.
+QWidget *donde_se_lee(QMessageBox *caja)
+{
+    for (auto *t : caja->findChildren<QPlainTextEdit *>())
+        if (t->isVisible())
+            return t;
+    auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    return etiqueta && etiqueta->isVisible() ? etiqueta : nullptr;
+}
+
+} // namespace
+
+// A box keeps to the screen whatever it has to say (a batch's report naming
+// hundreds of numbers and the reason each document did not go, a server's
+// long answer, a deep file path): its text is read whole, in its label or
+// scrolled to its end, its buttons lie on the screen, and Enter and Escape
+// answer it as in any box.
+TEST(Mensajes, ABoxKeepsToTheScreenAndItsWholeTextIsRead)
+{
+    QStringList numeros, rechazados;
+    for (int i = 0; i < 600; ++i)
+        numeros << QString::number(1200000 + i);
+    for (int i = 0; i < 40; ++i)
+        rechazados << QStringLiteral("%1 (clave %2): Error en el webservice: la conexion fue rechazada porque el "
+                                     "certificado del cliente no es valido o ha expirado")
+                          .arg(1300000 + i)
+                          .arg(50000 + i);
+    const QString lote = QStringLiteral("Proceso finalizado\nNumeros sin documento: ") +
+                         numeros.join(QStringLiteral(", ")) + QStringLiteral("\nDocumentos no enviados: ") +
+                         rechazados.join(QStringLiteral(", "));
+    const QString servidor = QStringLiteral("No se pudo guardar la factura. Error: ") +
+                             QStringLiteral("ERROR:  duplicate key value violates unique constraint \"tr000043px\" "
+                                            "DETAIL:  Key (numero, serie)=(1234567, A) already exists. ")
+                                 .repeated(2);
+    const QString ruta = QStringLiteral("No se encontro archivo /home/facturacion/Documentos/CFE/Produccion/2026/12/"
+                                        "TRANSPORTES INTERNACIONALES DEL SUR SOCIEDAD ANONIMA/"
+                                        "e-Factura_A_1234567_TRANSPORTES_INTERNACIONALES_DEL_SUR.pdf");
+    const struct {
+        const char *que;
+        QString texto;
+        MsgButtons botones;
+        bool conEnter;
+    } casos[] = {
+        {"a batch's report, Enter", lote, MsgButtons::Ok, true},
+        {"a batch's report asked, Escape", lote, MsgButtons::OkNo, false},
+        {"a server's answer, Escape", servidor, MsgButtons::OkNo, false},
+        {"a file path, Enter", ruta, MsgButtons::Ok, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        const auto caja = orv::caja_mensaje(MsgKind::Error, orv::captionOf(MsgKind::Error), c.texto, c.botones);
+        caja->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(caja.get()));
+        QCoreApplication::processEvents();
+        const QRect pantalla = caja->screen()->availableGeometry();
+        EXPECT_TRUE(pantalla.contains(caja->frameGeometry())) << caja->frameGeometry().height();
+        for (QAbstractButton *b : caja->buttons()) {
+            EXPECT_TRUE(entero_en_ventana(b)) << b->text().toStdString();
+            EXPECT_TRUE(pantalla.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+        }
+        QWidget *lectura = donde_se_lee(caja.get());
+        ASSERT_NE(lectura, nullptr);
+        EXPECT_TRUE(entero_en_ventana(lectura));
+        if (auto *etiqueta = qobject_cast<QLabel *>(lectura)) {
+            EXPECT_EQ(etiqueta->text(), c.texto);
+            EXPECT_GE(etiqueta->height(), etiqueta->heightForWidth(etiqueta->width()));
+        } else {
+            auto *texto = static_cast<QPlainTextEdit *>(lectura);
+            EXPECT_EQ(texto->toPlainText(), c.texto);
+            // Reached as the clerk reaches it: its end comes into view.
+            QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_TRUE(texto->textCursor().atEnd());
+            EXPECT_TRUE(texto->viewport()->rect().contains(texto->cursorRect()));
+        }
+        miro(caja.get(), QStringLiteral("caja_larga_%1").arg(&c - casos));
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        ASSERT_EQ(foco->window(), caja.get());
+        QTest::keyClick(foco, c.conEnter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(caja->isVisible());
+        EXPECT_EQ(caja->clickedButton(), caja->button(c.conEnter ? QMessageBox::Ok : QMessageBox::No));
     }
 }
 
