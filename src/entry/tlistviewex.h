@@ -24,6 +24,11 @@
 //   among such texts as text).
 // - ctDate: as dates in the process-wide short date format; a text that is
 //   no date sorts before every date.
+// A number or date column is widened, as rows come in or its texts change,
+// to show its widest text whole: an amount cut to "123456…" would hide its
+// last digits and its cents, a date cut to "10/11…" its year. Text columns
+// keep the width the form gives them, and no column is narrowed.
+//
 // The sort is the selection sort of the lists the program replaces: among
 // equal keys the last one met is taken, so equal rows do not keep their
 // order. The rows end where that sort leaves them, found in n log n steps
@@ -79,6 +84,9 @@ public:
 private:
     void ordeno_por_columna(int columna);
     void pongo_imagen_cabecera(int columna, int imagen);
+    // Widens the number and date columns to the widest of their texts in
+    // the top level rows primera..ultima.
+    void ensancho_columnas(int primera, int ultima);
     // The position of the row that comes first from `desde` on.
     int extremo(const QStringList &textos, int desde, TColumnType tipo, bool ascendente) const;
 

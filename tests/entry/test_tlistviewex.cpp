@@ -432,3 +432,85 @@ TEST_F(ListaTest, LightRowsAnswerAsPlainRows)
 }
 
 } // namespace
+
+// An amount cut in its column ("123456…") hides its last digits and its
+// cents, a date cut ("10/11…") its year: every number and date column is as
+// wide as its widest value, however the rows came in (one by one, all at
+// once, a total written into its row afterwards), checked on a row with a
+// check box too. A text column keeps the width the form gave it, a number
+// column already wide enough is not narrowed, and a line of dashes drawn
+// across its row between documents widens no column.
+TEST_F(ListaTest, ANumberColumnShowsEveryValueWhole)
+{
+    // As the listings write amounts: right-justified in fifteen characters.
+    const QStringList importes{QStringLiteral("      123456.78"), QStringLiteral("-987654321098.76"),
+                               QStringLiteral("    12345678.90")};
+    const QString cliente = QStringLiteral("TRANSPORTES INTERNACIONALES DEL SUR SOCIEDAD ANONIMA");
+    enum Llegada { UnaPorUna, TodasJuntas, TotalDespues };
+    const struct {
+        const char *que;
+        Llegada llegada;
+        bool casilla;
+    } casos[] = {
+        {"one by one", UnaPorUna, false},
+        {"all at once", TodasJuntas, false},
+        {"a total written afterwards", TotalDespues, false},
+        {"one by one, with check boxes", UnaPorUna, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        TListViewEx l;
+        l.setHeaderLabels({QStringLiteral("Numero"), QStringLiteral("Cliente"), QStringLiteral("Importe"),
+                           QStringLiteral("Total"), QStringLiteral("Fecha")});
+        for (int col : {0, 2, 3})
+            l.setDataType(col, ctNumber);
+        l.setDataType(4, ctDate);
+        const int anchos[] = {40, 120, 80, 260, 40};
+        for (int col = 0; col < 5; ++col)
+            l.setColumnWidth(col, anchos[col]);
+        l.show();
+        QList<QTreeWidgetItem *> filas;
+        for (int i = 0; i < importes.size(); ++i) {
+            const QStringList textos{QString::number(12345678 + i), cliente, importes.at(i), importes.at(i),
+                                     QStringLiteral("10/11/2026")};
+            if (c.llegada == UnaPorUna)
+                filas << new QTreeWidgetItem(&l, textos);
+            else
+                filas << new FilaVista(textos);
+            if (c.casilla)
+                filas.last()->setCheckState(0, Qt::Unchecked);
+        }
+        const QString raya(40, u'-');
+        if (c.llegada == UnaPorUna)
+            new QTreeWidgetItem(&l, {raya});
+        else
+            filas << new FilaVista({raya});
+        if (c.llegada != UnaPorUna)
+            l.addTopLevelItems(filas);
+        l.setFirstColumnSpanned(l.topLevelItemCount() - 1, QModelIndex(), true);
+        if (c.llegada == TotalDespues) {
+            auto *total = new FilaVista({QString(), QString(), QString(), QString(), QString()});
+            l.addTopLevelItem(total);
+            total->setText(2, QStringLiteral("-987654321098.76"));
+            total->setText(0, QStringLiteral("999999999"));
+        }
+        QCoreApplication::processEvents();
+        const int margen = 2 * (l.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &l) + 1);
+        for (int f = 0; f < l.topLevelItemCount(); ++f)
+            for (int col : {0, 2, 3, 4}) {
+                const QModelIndex i = l.model()->index(f, col);
+                const QString texto = i.data().toString();
+                if (texto == raya)
+                    continue;
+                QRect celda = l.visualRect(i);
+                if (c.casilla && col == 0)
+                    celda.setLeft(celda.left() + l.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &l) +
+                                  l.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &l));
+                EXPECT_EQ(l.fontMetrics().elidedText(texto, Qt::ElideRight, celda.width() - margen), texto)
+                    << "row " << f << ", column " << col << ": " << l.columnWidth(col);
+            }
+        EXPECT_LT(l.columnWidth(0), l.fontMetrics().horizontalAdvance(raya));
+        EXPECT_EQ(l.columnWidth(1), 120);
+        EXPECT_EQ(l.columnWidth(3), 260);
+    }
+}
