@@ -9,6 +9,7 @@
 #include "qtprinters.h"
 #include "variableentorno.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -315,6 +316,7 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server could be started: " << s.errores.toStdString();
         }
         puerto_ = s.salida.trimmed();
+        vigilo_servidor();
         // The README's role: it owns the office's databases.
         ASSERT_EQ(sql(QStringLiteral("postgres"),
                       QStringLiteral("create role %1 login createdb password '%2'").arg(kRol, kClave))
@@ -329,6 +331,27 @@ protected:
     }
 
     QString pg() const { return dir_.filePath(QStringLiteral("pg")); }
+
+    // The server outlives this process, and a test killed at its time-out
+    // (ctest ends the process and its children, the server is neither) runs
+    // no TearDown: a watcher of its own, detached from the test, stops it and
+    // removes the test's folder once the process is gone and the folder is
+    // still there. After a normal end the folder goes first and the watcher
+    // ends within a second.
+    void vigilo_servidor()
+    {
+        QProcess vigia;
+        vigia.setProgram(QStringLiteral("bash"));
+        vigia.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("while kill -0 \"$1\" 2>/dev/null && [ -d \"$2\" ]; do sleep 1; done; "
+                                           "[ -d \"$2\" ] || exit 0; bash \"$3\" stop \"$2/pg\"; rm -rf \"$2\""),
+                            QStringLiteral("vigia"), QString::number(QCoreApplication::applicationPid()),
+                            dir_.path(), script("pg-test-server")});
+        vigia.setStandardInputFile(QProcess::nullDevice());
+        vigia.setStandardOutputFile(QProcess::nullDevice());
+        vigia.setStandardErrorFile(QProcess::nullDevice());
+        EXPECT_TRUE(vigia.startDetached());
+    }
 
     // A statement through psql as the server's superuser; the rows as
     // "a|b" lines.
@@ -394,6 +417,11 @@ protected:
                     mas};
         o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
         o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(dir_.path()));
+        // Its working folder goes inside the test's, which the watcher
+        // removes should the set-up be ended with the test.
+        const QString tmp = dir_.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(tmp);
+        o.entorno.insert(QStringLiteral("TMPDIR"), tmp);
         return o;
     }
     Salida preparo(const QStringList &mas = {}) { return corro(orden_preparacion(mas)); }
