@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "carpetacompartida.h"
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/resource.h>
 
 TEST(Archivos, Folders)
@@ -126,7 +126,7 @@ bool copia_llena_deja_el_anterior(const QString &origen, const QString &destino)
 // it was, and no part of the copy beside it.
 TEST(Archivos, AFileIsCopiedWholeOrTheEarlierOneIsKept)
 {
-    QTemporaryDir dir;
+    CarpetaCompartida dir;
     const QString carpeta = dir.filePath(QStringLiteral("exportacion"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     const QString destino = carpeta + QStringLiteral("/Fact15.fex");
@@ -162,7 +162,7 @@ TEST(Archivos, AFileIsCopiedWholeOrTheEarlierOneIsKept)
 
 TEST(Archivos, AFileIsWrittenWholeOrLeftAsItWas)
 {
-    QTemporaryDir dir;
+    CarpetaCompartida dir;
     const QString path = dir.filePath(QStringLiteral("factura.pdf"));
     grabo_archivo(path, "anterior");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
@@ -211,13 +211,9 @@ namespace {
 TEST(Archivos, AProgramEndedWhileWritingAFileLeavesNoCutFileUnderItsName)
 {
     // The process that is ended runs this test again from the start: it
-    // writes in the folder this one made, named to it here.
-    constexpr const char *kCarpeta = "ORV_PRUEBA_CARPETA_CORTE";
-    std::optional<QTemporaryDir> dir;
-    if (!qEnvironmentVariableIsSet(kCarpeta))
-        dir.emplace();
-    const QString carpeta = dir ? dir->path() : qEnvironmentVariable(kCarpeta);
-    const VariableEntorno v(kCarpeta, carpeta.toLocal8Bit());
+    // writes in the folder this one made.
+    const CarpetaCompartida dir;
+    const QString carpeta = dir.path();
     struct Caso {
         const char *nombre;
         const char *archivo;

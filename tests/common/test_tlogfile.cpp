@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "carpetacompartida.h"
 #include "common/tlogfile.h"
 
 #include <QDir>
@@ -119,7 +120,7 @@ bool lleno_conserva_el_log(const QString &path)
 
 TEST(TLogFile, AFullDiskKeepsTheLinesAlreadyWritten)
 {
-    QTemporaryDir dir;
+    CarpetaCompartida dir;
     const QString path = dir.filePath("log.txt");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(lleno_conserva_el_log(path) ? 0 : 1), testing::ExitedWithCode(0), "");

@@ -2,6 +2,7 @@
 #include "report/treportefr3.h"
 #include "report/fr3plantilla.h"
 
+#include "carpetacompartida.h"
 #include "common/ansi.h"
 #include "common/error.h"
 #include "datosprueba.h"
@@ -362,7 +363,7 @@ bool lleno_no_se_imprime(TReporteFr3 &r)
 
 TEST(TReporteFr3, APrintTheDiskCannotHoldWholeIsNotSpooled)
 {
-    QTemporaryDir dir;
+    CarpetaCompartida dir;
     TReporteFr3 r;
     preparo_treportefr3(r, dir.path());
     r.setPrinterName(QStringLiteral("Oficina"));
@@ -406,7 +407,7 @@ bool lleno_deja_los_anteriores(TReporteFr3 &r, const QString &dir)
 
 TEST(TReporteFr3, AFileTheDiskCannotHoldWholeLeavesTheOneThatHadItsName)
 {
-    QTemporaryDir dir;
+    CarpetaCompartida dir;
     TReporteFr3 r;
     preparo_treportefr3(r, dir.path());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
