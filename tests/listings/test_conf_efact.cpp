@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -196,6 +197,11 @@ protected:
             if (campo->isEmpty())
                 *campo = QStringLiteral("1");
         c.salvo();
+        // The mail test writes its status lines into the temporary folder:
+        // the test's own, not the machine's, where they would stay.
+        const QString tmp = tempDir() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        temporal_.emplace("TMPDIR", tmp.toLocal8Bit());
     }
     std::unique_ptr<Tform_conf_eFact> pantalla()
     {
@@ -233,6 +239,9 @@ protected:
     {
         return filas(QStringLiteral("select id_DGI, tipo_documento, nro_inicio, nro_fin from DGI00005 order by id"));
     }
+
+private:
+    std::optional<VariableEntorno> temporal_;
 };
 ORV_DB_TEST_SUITE(ConfEfactTest);
 
