@@ -13,11 +13,17 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// Whether this process is a death test's own, started to run one test. The
+// framework's own question answers by the style in force, which the test
+// sets only after it has begun; the flag it starts the process with holds
+// from the start.
+inline bool en_proceso_de_muerte() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
 class CarpetaCompartida {
 public:
     CarpetaCompartida()
     {
-        if (::testing::internal::InDeathTestChild() && qEnvironmentVariableIsSet(kVariable)) {
+        if (en_proceso_de_muerte() && qEnvironmentVariableIsSet(kVariable)) {
             carpeta_ = qEnvironmentVariable(kVariable);
         } else {
             dir_.emplace();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "carpetacompartida.h"
 #include "common/presentacion.h"
 #include "scripteddialogs.h"
 #include "variableentorno.h"
@@ -32,7 +33,7 @@ class RegistroPorPrueba : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override
     {
-        if (::testing::internal::InDeathTestChild())
+        if (en_proceso_de_muerte())
             return;
         dir_ = std::make_unique<QTemporaryDir>();
         archivo_ = std::make_unique<VariableEntorno>("ORV_REGISTRY_FILE",
