@@ -32,7 +32,6 @@ public:
         variable_.emplace(kVariable, carpeta_.toLocal8Bit());
     }
 
-    bool isValid() const { return !carpeta_.isEmpty() && (!dir_ || dir_->isValid()); }
     QString path() const { return carpeta_; }
     QString filePath(const QString &nombre) const { return carpeta_ + u'/' + nombre; }
 
