@@ -2,6 +2,7 @@
 #include "common/bibliotecas.h"
 #include "bibliotecascargadas.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -34,14 +35,25 @@ TEST(Bibliotecas, AMissingModuleOrFunctionOfAModuleIsNull)
 // The functions a module forwards to are looked up together, at the first
 // one asked for (the library is not loaded before): each of them when all
 // are there, none when the library or any one of them is missing (a
-// library too old to have one is as good as none).
+// library too old to have one is as good as none). The loading is watched
+// in a process of its own: a library once loaded stays in the process, so
+// a second run of this test would find it there. Its exit code tells what
+// went wrong: 1 loaded before, 2 not found, 3 not loaded after.
 TEST(Bibliotecas, TheFunctionsOfALibraryAreFoundTogetherOrNotAtAll)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const FuncionesDeBiblioteca xlsx("libxlsxwriter.so.4", {"workbook_new", "workbook_close"});
+            if (biblioteca_cargada("libxlsxwriter"))
+                std::exit(1);
+            if (xlsx.funcion<void (*)()>("workbook_close") == nullptr)
+                std::exit(2);
+            std::exit(biblioteca_cargada("libxlsxwriter") ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+
     using Largo = size_t (*)(const char *);
-    const FuncionesDeBiblioteca xlsx("libxlsxwriter.so.4", {"workbook_new", "workbook_close"});
-    ASSERT_FALSE(biblioteca_cargada("libxlsxwriter"));
-    EXPECT_NE(xlsx.funcion<void (*)()>("workbook_close"), nullptr);
-    EXPECT_TRUE(biblioteca_cargada("libxlsxwriter"));
 
     const struct {
         const char *archivo;
