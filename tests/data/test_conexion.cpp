@@ -440,6 +440,17 @@ TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
     EXPECT_FALSE(QFile::exists(p.Path));
 }
 
+// A data source name of its own at each run: unixODBC keeps in the process
+// what it read of a data source, so a second run under the same name would
+// reach the first run's driver file and schema, both gone by then.
+namespace {
+QString origen_nuevo(const char *nombre)
+{
+    static int corridas = 0;
+    return QLatin1String(nombre) + QString::number(++corridas);
+}
+} // namespace
+
 // A data source on a driver that is neither SQLite nor PostgreSQL by name
 // opens through unixODBC (here the SQLite ODBC library under another name).
 class OdbcTest : public DbTest {};
@@ -453,10 +464,11 @@ TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
     ASSERT_FALSE(biblioteca.isEmpty()) << "the SQLite ODBC driver (scripts/setup) is missing";
     const QString alias = tempDir() + QStringLiteral("/libgenericodbc.so");
     ASSERT_TRUE(QFile::link(biblioteca, alias));
+    const QString origen = origen_nuevo("GENERICO");
     addDataSource(
-        QStringLiteral("GENERICO"),
+        origen,
         {{QStringLiteral("Driver"), alias}, {QStringLiteral("Database"), tempDir() + QStringLiteral("/generico.db")}});
-    auto c = openSecond(QStringLiteral("GENERICO"));
+    auto c = openSecond(origen);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->TipoMotor, QString());
     EXPECT_EQ(QSqlDatabase::database(c->connectionName(), false).driverName(), QStringLiteral("QODBC"));
@@ -469,7 +481,7 @@ TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
     EXPECT_EQ(scalar(c.get(), QStringLiteral("select nombre from t where codigo = 1")).toString(), texto);
 
     // A taken key is told from other errors through ODBC too.
-    auto otra = openSecond(QStringLiteral("GENERICO"));
+    auto otra = openSecond(origen);
     ASSERT_TRUE(otra);
     q.alReservar = [&] { exec(otra.get(), QStringLiteral("insert into t (codigo) values (2)")); };
     EXPECT_EQ(q.ProximoCodigo(QStringLiteral("t"), 0, QStringLiteral("codigo")), 3);
@@ -495,7 +507,8 @@ TEST_P(OdbcServidorTest, ErrorsAreToldByTheirStateInAnyLanguage)
     const QString alias = tempDir() + QStringLiteral("/libservidorodbc.so");
     ASSERT_TRUE(QFile::link(biblioteca, alias));
     const QString esquema = scalar(db(), QStringLiteral("select current_schema()")).toString();
-    addDataSource(QStringLiteral("SERVIDOR"),
+    const QString origen = origen_nuevo("SERVIDOR");
+    addDataSource(origen,
                   {{QStringLiteral("Driver"), alias},
                    {QStringLiteral("Servername"), qEnvironmentVariable("ORV_TEST_PGHOST")},
                    {QStringLiteral("Port"), qEnvironmentVariable("ORV_TEST_PGPORT")},
@@ -503,10 +516,10 @@ TEST_P(OdbcServidorTest, ErrorsAreToldByTheirStateInAnyLanguage)
                    {QStringLiteral("Username"), qEnvironmentVariable("ORV_TEST_PGUSER")},
                    {QStringLiteral("ConnSettings"), QStringLiteral("SET search_path TO ") + esquema}});
     // The user the program would default to is no role of the test server.
-    const auto conecto = [] {
+    const auto conecto = [&origen] {
         auto c = std::make_unique<DBConn>();
         TDBParameters p;
-        p.Alias = QStringLiteral("SERVIDOR");
+        p.Alias = origen;
         p.Username = qEnvironmentVariable("ORV_TEST_PGUSER");
         EXPECT_TRUE(c->Connect(p)) << c->lastError().toStdString();
         return c;
