@@ -3,6 +3,7 @@
 // every engine.
 #include "data/timpquery.h"
 #include "testdb.h"
+#include "variableentorno.h"
 #include "zonahoraria.h"
 
 class RoundTripTest : public DbTest {};
@@ -63,6 +64,35 @@ TEST_P(RoundTripTest, AHalfCharacterNeitherBreaksTheStatementNorTakesTheQuote)
         EXPECT_EQ(scalar(db(), QStringLiteral("select nombre from t where id = %1").arg(id)).toString(), c.leido)
             << id;
     }
+}
+
+// A server, database or user left to read a backslash in a literal as an
+// escape (as PostgreSQL did before 9.1): a typed path, a text ending in a
+// backslash or one that would end the literal and run a statement of its own
+// is still stored as typed.
+TEST_P(RoundTripTest, ABackslashIsStoredAsTypedWhereTheServerReadsItAsAnEscape)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "only PostgreSQL can read backslashes in literals as escapes";
+    exec(db(), QStringLiteral("create table t (id integer, nombre varchar(60))"));
+    const VariableEntorno opciones("PGOPTIONS", "-c standard_conforming_strings=off -c escape_string_warning=off");
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    const QString casos[] = {
+        QStringLiteral("C:\\Facturas\\"),
+        QStringLiteral("x\\'); delete from t; --"),
+        QStringLiteral("linea\\nnueva \\\\ fin"),
+    };
+    int id = 0;
+    for (const QString &texto : casos) {
+        TImpQuery q(otra.get());
+        q.SQL() << QStringLiteral("insert into t (id, nombre) values (") + QString::number(++id) + u',' +
+                       q.StrQuoted(texto) + u')';
+        EXPECT_NO_THROW(q.ExecSQL()) << id;
+    }
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select id, nombre from t order by id")),
+              QStringList({QStringLiteral("1|") + casos[0], QStringLiteral("2|") + casos[1],
+                           QStringLiteral("3|") + casos[2]}));
 }
 
 ORV_DB_TEST_SUITE(RoundTripTest);
