@@ -92,6 +92,8 @@ TEST_P(ProximoCodigoTest, AKeyAnotherTransactionIsClaimingIsPassedOverWithoutWai
     // and not ended its save. The second takes the key after it at once, on
     // both routines, instead of waiting for the first save to end (here it
     // would wait for ever: one thread plays both); the first keeps its key.
+    // Parts of the program name a table and its key in other letters
+    // ("iclientes", "CODIGO"): the same key for the engine, passed over too.
     if (engine() != u"POSTGRESQL")
         GTEST_SKIP() << "only PostgreSQL lets a second connection write during a transaction";
     inserto(db(), 1, 7);
@@ -101,6 +103,7 @@ TEST_P(ProximoCodigoTest, AKeyAnotherTransactionIsClaimingIsPassedOverWithoutWai
     const std::function<int(TImpQuery &)> rutinas[] = {
         [](TImpQuery &q) { return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")); },
         [](TImpQuery &q) { return q.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 0); },
+        [](TImpQuery &q) { return q.ProximoCodigo(QStringLiteral("CLI"), 0, QStringLiteral("CODIGO")); },
     };
     int esperada = 8;
     for (const auto &rutina : rutinas) {
@@ -114,8 +117,8 @@ TEST_P(ProximoCodigoTest, AKeyAnotherTransactionIsClaimingIsPassedOverWithoutWai
         ASSERT_TRUE(db()->EndTransaction());
         esperada += 2;
     }
-    EXPECT_EQ(filas(), 11);
-    EXPECT_EQ(scalar(db(), QStringLiteral("select max(codigo) from cli")).toInt(), 11);
+    EXPECT_EQ(filas(), 13);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select max(codigo) from cli")).toInt(), 13);
 }
 
 TEST_P(ProximoCodigoTest, ATableOfTheSameNameInAnotherSchemaDoesNotHoldItsKeys)
