@@ -554,6 +554,41 @@ TEST_P(ActualizacionesTest, StepsAnotherWorkstationDidMeanwhileAreNotDoneAgain)
     EXPECT_EQ(columna(fact, "select importe from TR000052 where numero = 9"), QStringList({"4"}));
 }
 
+// The other workstation is still upgrading: it has done the step after the
+// version the late one read, and no more. That step is not done again.
+TEST_P(ActualizacionesTest, TheStepAnotherWorkstationJustDidIsNotDoneAgain)
+{
+    creo_base_vieja(fact, mic, 23);
+    exec(fact, "insert into TR000051 (numero, codigo, cliente, cod_cli, total, anulado, TipoCFE, serie) "
+               "values (9, 9, 'ACME SA', 1, 4.88, 0, 'C01', 'A')");
+    exec(fact, "insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, facturaItem, "
+               "ivaIndicador, cantidad) values (9, 1, 1, 'DESCUENTO', 1, 4.88, 22, 0, 3, 1)");
+
+    auto tarde = actualizador();
+    tarde->ult_act = tarde->leo_ult_act();
+    ASSERT_EQ(tarde->ult_act, 23);
+    actualizador()->actualizacion(24);
+    ASSERT_EQ(version(), 24);
+
+    tarde->corro_pasos_pendientes();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(columna(fact, "select importe from TR000052 where numero = 9"), QStringList({"4"}));
+}
+
+// A workstation that started a step before another one finished the last
+// step (the steps that also write the transport database run without the
+// version row locked) stores its step's version: that must not take the
+// version back, or the next start would do the later steps again (and
+// divide credit-note lines by their VAT a second time).
+TEST_P(ActualizacionesTest, AStepFinishedLateDoesNotTakeTheVersionBack)
+{
+    creo_base_vieja(db(), mic, 0);
+    actualizador()->actualizo_esquema();
+    ASSERT_EQ(version(), kUltimaActualizacion);
+    actualizador()->actualizacion(19);
+    EXPECT_EQ(version(), kUltimaActualizacion);
+}
+
 // Where the transport and invoicing tables are one database (the usual
 // site), the steps that write both run through its two connections without
 // one locking the other out.
