@@ -329,13 +329,15 @@ TEST_F(PlanillaTest, CeldasConFormato)
 // A list loaded as it is (the clients' listing): a whole number of twelve
 // digits or more, such as a RUT, is a number shown with every digit (the
 // General format of a spreadsheet shows it as 2.11235E+11); shorter ones
-// and numbers with decimals or separators keep their own look.
+// and numbers with decimals or separators keep their own look. Past the 15
+// digits a spreadsheet number holds, it is text.
 TEST_F(PlanillaTest, LosNumerosLargosSeVenConTodosSusDigitos)
 {
     orv::Listado l;
     l.agrego_columna("Numero de Doc.");
     const QStringList textos{"211234560018", "100000000000", "-211234560018", "123456789012345",
-                             "12345678",     "99999999999",  "12345678901.5", "211,234,560,018"};
+                             "12345678",     "99999999999",  "12345678901.5", "211,234,560,018",
+                             "1234567890123456"};
     for (const QString &t : textos)
         l.agrego_fila({t});
     TCeldas celdas;
@@ -350,6 +352,8 @@ TEST_F(PlanillaTest, LosNumerosLargosSeVenConTodosSusDigitos)
                   {"A7", "n", 99999999999.0},
                   {"A8", "n", 12345678901.5, "0.0"},
                   {"A9", "n", 211234560018.0, "#,##0"},
+                  // a sixteenth digit the spreadsheet would turn into 0
+                  {"A10", "s", "1234567890123456", "@"},
               });
 }
 

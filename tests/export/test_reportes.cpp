@@ -173,6 +173,9 @@ TEST(Totales, SumasYPromedios)
          "15.00",
          2},
         {"una palabra", {"10", "diez"}, {}, "-", "-", 0},
+        // Thousands come in groups of three: these are no amount shown.
+        {"grupo corto al final", {"10", "1,5"}, {}, "-", "-", 0},
+        {"grupo corto en medio", {"10", "1,23,456"}, {}, "-", "-", 0},
         {"sin filas", {}, {}, "-", "-", 0},
         {"solo el total", {"100"}, {true}, "-", "-", 0},
         {"promedio redondeado", {"1", "1", "2"}, {}, "4.00", "1.33", 3},
