@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -22,10 +23,15 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleOption>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace kit {
@@ -83,6 +89,96 @@ void titulos_enteros(QTreeView *lista)
 {
     for (int i = 0; lista->model() && i < lista->model()->columnCount(); ++i)
         ancho_columna(lista, i, lista->columnWidth(i));
+}
+
+namespace {
+
+// How a list lays out a cell for drawing, which the list keeps to itself.
+struct OpcionDeVista : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+
+// Widens the columns of the list that de_valores names to the widest of
+// their values in the top level rows primera..ultima.
+void ensancho_columnas(QTreeWidget *lista, const std::function<bool(int)> &de_valores, int primera, int ultima)
+{
+    const QFontMetricsF fm(lista->font());
+    // What each character of an amount takes, read once: a listing of tens
+    // of thousands of rows is not measured text by text.
+    std::array<qreal, 128> avances;
+    avances.fill(-1);
+    // Only a value counts: digits with blanks and separators. A line of
+    // dashes between documents, drawn across its row, or a caption such as
+    // "Totales" would widen the column for nothing.
+    const auto ancho_estimado = [&](const QString &texto) {
+        qreal w = 0;
+        bool digitos = false;
+        for (const QChar ch : texto) {
+            const char16_t u = ch.unicode();
+            if (u >= u'0' && u <= u'9')
+                digitos = true;
+            else if (!QStringView(u" .,-+/:").contains(ch))
+                return qreal(0);
+            if (avances[u] < 0)
+                avances[u] = fm.horizontalAdvance(ch);
+            w += avances[u];
+        }
+        return digitos ? w : qreal(0);
+    };
+    // The cell's margins, and a little room for how the characters sit
+    // together when the text is drawn whole.
+    const int margenes = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 2;
+    for (int columna = 0; columna < lista->columnCount(); ++columna) {
+        if ((de_valores && !de_valores(columna)) || lista->isColumnHidden(columna))
+            continue;
+        qreal mayor = 0;
+        QTreeWidgetItem *ancha = nullptr;
+        for (int fila = qMax(primera, 0); fila <= ultima; ++fila) {
+            QTreeWidgetItem *item = lista->topLevelItem(fila);
+            if (!item)
+                break;
+            const qreal w = ancho_estimado(item->text(columna));
+            if (w > mayor) {
+                mayor = w;
+                ancha = item;
+            }
+        }
+        if (!ancha)
+            continue;
+        const bool adornos =
+            ancha->data(columna, Qt::CheckStateRole).isValid() || !ancha->icon(columna).isNull();
+        if (!adornos && qCeil(mayor) + margenes <= lista->columnWidth(columna))
+            continue;
+        // Measured as the list draws it: text, margins, check box and icon.
+        const QModelIndex indice = lista->indexFromItem(ancha, columna);
+        QStyleOptionViewItem opcion;
+        (lista->*&OpcionDeVista::initViewItemOption)(&opcion);
+        const int necesita = lista->itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() + 1;
+        if (necesita > lista->columnWidth(columna))
+            lista->setColumnWidth(columna, necesita);
+    }
+}
+
+} // namespace
+
+void valores_enteros(QTreeWidget *lista, std::function<bool(int columna)> de_valores)
+{
+    const char *const marca = "orv_valores_enteros";
+    if (lista->property(marca).toBool())
+        return;
+    lista->setProperty(marca, true);
+    QObject::connect(lista->model(), &QAbstractItemModel::rowsInserted, lista,
+                     [lista, de_valores](const QModelIndex &padre, int primera, int ultima) {
+                         if (!padre.isValid())
+                             ensancho_columnas(lista, de_valores, primera, ultima);
+                     });
+    QObject::connect(lista->model(), &QAbstractItemModel::dataChanged, lista,
+                     [lista, de_valores](const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles) {
+                         const auto cambia = [&](int rol) { return roles.isEmpty() || roles.contains(rol); };
+                         if (!desde.parent().isValid() &&
+                             (cambia(Qt::DisplayRole) || cambia(Qt::CheckStateRole) || cambia(Qt::DecorationRole)))
+                             ensancho_columnas(lista, de_valores, desde.row(), hasta.row());
+                     });
 }
 
 namespace {

@@ -45,6 +45,7 @@ class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
+class QTreeWidget;
 
 namespace kit {
 
@@ -61,6 +62,16 @@ QString en_una_linea(const QString &texto);
 // control character that makes the CFE no XML at all.
 void una_sola_linea(QLineEdit *edit);
 
+// A list that shows its values whole: as rows come in or their texts
+// change, a column widens to its widest value (digits with blanks and
+// separators: an amount, a number, a date), measured as the list draws it,
+// check box and icon included. An amount cut to "123456…" would hide its
+// last digits and its cents, a date cut to "10/11…" its year. Only values
+// count: a caption, a name or a line of dashes widens nothing, and no column
+// is narrowed. de_valores tells which columns hold values (all when empty).
+// A list is set up once: the first call holds.
+void valores_enteros(QTreeWidget *lista, std::function<bool(int columna)> de_valores = {});
+
 // A control of the form with its specified name.
 template <class W>
 W *control(QWidget *padre, const char *nombre)
@@ -69,6 +80,8 @@ W *control(QWidget *padre, const char *nombre)
     w->setObjectName(QString::fromLatin1(nombre));
     if constexpr (std::is_base_of_v<QLineEdit, W>)
         una_sola_linea(w);
+    if constexpr (std::is_base_of_v<QTreeWidget, W>)
+        valores_enteros(w);
     return w;
 }
 

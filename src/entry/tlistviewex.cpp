@@ -3,16 +3,11 @@
 
 #include "common/dinero.h"
 #include "common/fechas.h"
+#include "entry/kitformulario.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
-#include <QStyle>
-#include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
-#include <QtMath>
-#include <array>
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -85,76 +80,9 @@ TListViewEx::TListViewEx(QWidget *parent) : QTreeWidget(parent)
     // and the HTML report take them in that order.
     header()->setSectionsMovable(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TListViewEx::columna_pulsada);
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &padre, int primera, int ultima) {
-        if (!padre.isValid())
-            ensancho_columnas(primera, ultima);
-    });
-    connect(model(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles) {
-                const auto cambia = [&](int rol) { return roles.isEmpty() || roles.contains(rol); };
-                if (!desde.parent().isValid() &&
-                    (cambia(Qt::DisplayRole) || cambia(Qt::CheckStateRole) || cambia(Qt::DecorationRole)))
-                    ensancho_columnas(desde.row(), hasta.row());
-            });
-}
-
-void TListViewEx::ensancho_columnas(int primera, int ultima)
-{
-    const QFontMetricsF fm(font());
-    // What each character of an amount takes, read once: a listing of tens
-    // of thousands of rows is not measured text by text.
-    std::array<qreal, 128> avances;
-    avances.fill(-1);
-    // Only a value counts: digits with blanks and separators. A line of
-    // dashes between documents, drawn across its row, or a caption such as
-    // "Totales" would widen the column for nothing.
-    const auto ancho_estimado = [&](const QString &texto) {
-        qreal w = 0;
-        bool digitos = false;
-        for (const QChar ch : texto) {
-            const char16_t u = ch.unicode();
-            if (u >= u'0' && u <= u'9')
-                digitos = true;
-            else if (!QStringView(u" .,-+/:").contains(ch))
-                return qreal(0);
-            if (avances[u] < 0)
-                avances[u] = fm.horizontalAdvance(ch);
-            w += avances[u];
-        }
-        return digitos ? w : qreal(0);
-    };
-    // The cell's margins, and a little room for how the characters sit
-    // together when the text is drawn whole.
-    const int margenes = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    for (int columna = 0; columna < columnCount(); ++columna) {
-        if (DataType(columna) == ctString || isColumnHidden(columna))
-            continue;
-        qreal mayor = 0;
-        QTreeWidgetItem *ancha = nullptr;
-        for (int fila = qMax(primera, 0); fila <= ultima; ++fila) {
-            QTreeWidgetItem *item = topLevelItem(fila);
-            if (!item)
-                break;
-            const qreal w = ancho_estimado(item->text(columna));
-            if (w > mayor) {
-                mayor = w;
-                ancha = item;
-            }
-        }
-        if (!ancha)
-            continue;
-        const bool adornos =
-            ancha->data(columna, Qt::CheckStateRole).isValid() || !ancha->icon(columna).isNull();
-        if (!adornos && qCeil(mayor) + margenes <= columnWidth(columna))
-            continue;
-        // Measured as the list draws it: text, margins, check box and icon.
-        const QModelIndex indice = indexFromItem(ancha, columna);
-        QStyleOptionViewItem opcion;
-        initViewItemOption(&opcion);
-        const int necesita = itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() + 1;
-        if (necesita > columnWidth(columna))
-            setColumnWidth(columna, necesita);
-    }
+    // Number and date columns show their widest value whole; text columns
+    // keep the width the form gives them.
+    kit::valores_enteros(this, [this](int columna) { return DataType(columna) != ctString; });
 }
 
 TColumnType TListViewEx::DataType(int columna) const { return tipos_.value(columna, ctString); }

@@ -84,9 +84,6 @@ public:
 private:
     void ordeno_por_columna(int columna);
     void pongo_imagen_cabecera(int columna, int imagen);
-    // Widens the number and date columns to the widest of their texts in
-    // the top level rows primera..ultima.
-    void ensancho_columnas(int primera, int ultima);
     // The position of the row that comes first from `desde` on.
     int extremo(const QStringList &textos, int desde, TColumnType tipo, bool ascendente) const;
 

@@ -362,6 +362,88 @@ TEST(KitFormulario, AColumnIsAtLeastAsWideAsItsTitle)
     EXPECT_EQ(lista->columnWidth(2), 40);
 }
 
+// The plain lists of the forms (a receipt's lines and payments, a credit
+// note's and a withholding receipt's lines, the pending-invoices picker)
+// show every amount, number and date whole at the desktop's font and at one
+// and a half times it: an amount cut to "1204938…" hid its last digits and
+// its cents. Values count however they come in (row by row, the list
+// cleared and filled again, a text written into a row afterwards, beside a
+// check box); a text column keeps the width the form gave it and a column
+// already wide enough is not narrowed.
+TEST(KitFormulario, APlainListShowsEveryValueWhole)
+{
+    const QString concepto = QStringLiteral("CANCELACION DE FACTURA Nro: 1234567 TRANSPORTES DEL SUR SOCIEDAD ANONIMA");
+    enum Llegada { UnaPorUna, LlenadaDeNuevo, TextoDespues };
+    const struct {
+        const char *que;
+        double letra;
+        bool hecha_por_lista_de;
+        Llegada llegada;
+        bool casilla;
+    } casos[] = {
+        {"a form's list, row by row", 1.0, true, UnaPorUna, false},
+        {"a form's list at a large font, row by row", 1.5, true, UnaPorUna, false},
+        {"a form's list at a large font, filled again", 1.5, true, LlenadaDeNuevo, false},
+        {"a form's list at a large font, a text written afterwards", 1.5, true, TextoDespues, false},
+        {"a picker at a large font, with check boxes", 1.5, false, UnaPorUna, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        const LetraAgrandada letra(c.letra);
+        QWidget f;
+        const QStringList titulos{QStringLiteral("Concepto"), QStringLiteral("Factura"), QStringLiteral("Vencimiento"),
+                                  QStringLiteral("Importe"), QStringLiteral("Importe Convertido")};
+        QTreeWidget *lista = nullptr;
+        if (c.hecha_por_lista_de) {
+            lista = lista_de(&f, "lista", titulos);
+        } else {
+            lista = kit::control<QTreeWidget>(&f, "lista");
+            lista->setHeaderLabels(titulos);
+        }
+        kit::ancho_columna(lista, 0, 160);
+        kit::ancho_columna(lista, 4, 500);
+        (new QVBoxLayout(&f))->addWidget(lista);
+        f.resize(900, 300);
+        f.show();
+        // As the forms write them: amounts right-justified in ten characters.
+        const QList<QStringList> filas{
+            {concepto, QStringLiteral("       1"), QStringLiteral("10/11/2026"), QStringLiteral("   1220.00"),
+             QStringLiteral("   1220.00")},
+            {concepto, QStringLiteral("12345678"), QStringLiteral("31/12/2026"), QStringLiteral("120493827.16"),
+             QStringLiteral("-987654321098.76")},
+        };
+        if (c.llegada == LlenadaDeNuevo) {
+            new QTreeWidgetItem(lista, {QStringLiteral("A CUENTA"), QStringLiteral("0")});
+            lista->clear();
+            for (const QStringList &textos : filas)
+                lista->addTopLevelItem(new QTreeWidgetItem(textos));
+        } else {
+            for (QStringList textos : filas) {
+                QStringList escritos = textos;
+                if (c.llegada == TextoDespues)
+                    escritos[3] = QString();
+                auto *item = new QTreeWidgetItem(lista, escritos);
+                if (c.casilla)
+                    item->setCheckState(0, Qt::Unchecked);
+                if (c.llegada == TextoDespues)
+                    item->setText(3, textos.at(3));
+            }
+        }
+        QCoreApplication::processEvents();
+        const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+        for (int fila = 0; fila < lista->topLevelItemCount(); ++fila)
+            for (int columna = 1; columna < titulos.size(); ++columna) {
+                const QModelIndex i = lista->model()->index(fila, columna);
+                const QString texto = i.data().toString();
+                EXPECT_EQ(lista->fontMetrics().elidedText(texto, Qt::ElideRight, lista->visualRect(i).width() - margen),
+                          texto)
+                    << "row " << fila << ", column " << columna << ": " << lista->columnWidth(columna);
+            }
+        EXPECT_EQ(lista->columnWidth(0), 160);
+        EXPECT_EQ(lista->columnWidth(4), 500);
+    }
+}
+
 TEST(KitFormulario, IconsHaveAGreyDisabledState)
 {
     for (const auto &[nombre, reserva] :

@@ -1941,3 +1941,25 @@ TEST_P(RecTest, AtALargeFontTheColumnTitlesReadWhole)
     auto r = nuevo();
     miro(r.get(), QStringLiteral("rec_letra_grande"));
 }
+
+// With the desktop's font at one and a half times its size, the lists read
+// every amount and date whole: a cheque of 120,493,827.16 showed as
+// "1204938…" in the payments and its due date lost its year.
+TEST_P(RecTest, AtALargeFontEveryAmountAndDateOfTheListsReadsWhole)
+{
+    const LetraAgrandada letra(1.5);
+    factura_de(kAcme, 98765432.10); // 120493827.16
+    auto r = de_acme_con_pendientes();
+    dialogos.answerForm<Tpago>([](Tpago &p) {
+        elijo(p.cmbDocumento, QStringLiteral("CHEQUE DIFERIDO"));
+        p.cmbBanco->setCurrentIndex(p.cmbBanco->findText(QStringLiteral("BANCO ITAU")));
+        p.edtNumero->setText(QStringLiteral("A-1"));
+        p.mskVencimiento->setText(QStringLiteral("31/12/2026"));
+        p.edtImporte->setText(QStringLiteral("120493827.16"));
+        p.ok->click();
+    });
+    r->Agregar1->trigger();
+    ASSERT_EQ(::filas(r->pagos).size(), 1) << cuadros();
+    EXPECT_TRUE(::filas(r->pagos).value(0).contains(QLatin1String("120493827.16")));
+    miro(r.get(), QStringLiteral("rec_importes_grandes"));
+}

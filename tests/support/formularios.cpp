@@ -4,6 +4,7 @@
 #include "data/esquemafacturacion.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -36,6 +39,24 @@ void nombres(const QObject *padre, QStringList &lista)
         nombres(o, lista);
     }
 }
+
+// A value: digits, with blanks and separators only.
+bool es_valor(const QString &texto)
+{
+    bool digitos = false;
+    for (const QChar ch : texto) {
+        if (ch.isDigit())
+            digitos = true;
+        else if (!QStringView(u" .,-+/:").contains(ch))
+            return false;
+    }
+    return digitos;
+}
+
+// How a list lays out a cell for drawing, which the list keeps to itself.
+struct OpcionDeVista : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
 
 } // namespace
 
@@ -129,6 +150,25 @@ QStringList textos_cortados(QWidget *form)
                     r << cabecera->parentWidget()->objectName() + QStringLiteral(": ") + titulo;
             }
             continue;
+        }
+        if (auto *vista = qobject_cast<QTreeView *>(w)) {
+            // An amount, a number or a date that its cell shows cut: the
+            // list draws it with "…" and hides its last digits.
+            const QAbstractItemModel *modelo = vista->model();
+            for (int f = 0; modelo && f < modelo->rowCount(); ++f) {
+                if (vista->isFirstColumnSpanned(f, QModelIndex()))
+                    continue;
+                for (int c = 0; c < modelo->columnCount(); ++c) {
+                    const QModelIndex i = modelo->index(f, c);
+                    const QString texto = i.data().toString();
+                    if (vista->isColumnHidden(c) || !es_valor(texto))
+                        continue;
+                    QStyleOptionViewItem opcion;
+                    (vista->*&OpcionDeVista::initViewItemOption)(&opcion);
+                    if (vista->itemDelegateForIndex(i)->sizeHint(opcion, i).width() > vista->columnWidth(c))
+                        r << QStringLiteral("%1[%2,%3]: %4").arg(vista->objectName()).arg(f).arg(c).arg(texto);
+                }
+            }
         }
         if (const auto *barra = qobject_cast<const QTabBar *>(w)) {
             for (int i = 0; i < barra->count(); ++i)

@@ -48,7 +48,8 @@ QStringList controles(const QObject *form);
 QStringList orden_tab(QWidget *form);
 
 // Labels, buttons, tabs and column titles showing a text that does not fit
-// them, as "name: text".
+// them, as "name: text", and amounts, numbers and dates that a list's cell
+// shows cut, as "list[row,column]: text".
 QStringList textos_cortados(QWidget *form);
 
 // Shows the form offscreen, lays it out and saves its picture in the build
