@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/comisiones.h"
 
+#include "billing/lecturaimportes.h"
 #include "billing/reportes.h"
+#include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "efactura/numeroscfe.h"
 #include "export/tceldas.h"
 #include "listings/clienteslistado.h"
+#include "listings/tasasindicadores.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
 
 using namespace sql;
 
@@ -38,11 +43,71 @@ struct Pago {
     Dinero importe;
 };
 
+// An invoice's lines at one stored VAT rate of a taxed indicator, read with
+// their amounts as amounts and as unit prices.
+struct Gravado {
+    double tasa = 0; // as stored: 0 for the indicator's
+    int indicador = 0;
+    Dinero importes, precios;
+};
+
 struct Factura {
     int numero = 0, cliente = 0;
     QDate fecha;
     QString nombre; // the client as stored
+    Dinero total;   // as stored
+    bool resguardo = false;
+    // Its lines without VAT, read with their amounts as amounts and as unit
+    // prices; whether a line's quantity tells the two apart; the taxed ones.
+    Dinero importes, precios;
+    bool distingue = false;
+    QVarLengthArray<Gravado, 2> gravados;
+    Dinero acreditado; // what live credit notes took back, without VAT
     Dinero subtotal;
+
+    // A line as the invoice adds it into its subtotal: to 4 decimals, then
+    // to the cent; a non-billable negative line (indicator 7) takes its
+    // amount off. Only the basic and minimum indicators bear VAT.
+    void agrego(const Dinero &importe, const Dinero &cantidad, double tasa, int indicador)
+    {
+        const Dinero monto = cfe::monto_con_signo(cfe::monto_linea(importe), indicador);
+        const bool porCantidad = cantidad > Dinero() && cantidad != 1 && !importe.es_cero();
+        const Dinero deprecios =
+            porCantidad ? cfe::monto_con_signo(cfe::monto_linea(importe * cantidad), indicador) : monto;
+        distingue = distingue || porCantidad;
+        importes += monto;
+        precios += deprecios;
+        const int enCfe = cfe::indicador_de_linea(indicador, importe);
+        if (enCfe != 2 && enCfe != 3)
+            return;
+        auto g = std::find_if(gravados.begin(), gravados.end(),
+                              [&](const Gravado &x) { return x.tasa == tasa && x.indicador == enCfe; });
+        if (g == gravados.end())
+            g = gravados.insert(gravados.end(), Gravado{tasa, enCfe, {}, {}});
+        g->importes += monto;
+        g->precios += deprecios;
+    }
+
+    // What its lines come to with their VAT either way: each rate's VAT to
+    // the cent, a rate stored as 0 being its indicator's on its date.
+    std::pair<Dinero, Dinero> con_iva(const TasasIndicadores &tasas) const
+    {
+        QVarLengthArray<std::pair<Dinero, Gravado>, 2> porTasa;
+        for (const Gravado &g : gravados) {
+            const Dinero tasa = tasas.tasa_de_linea(Dinero::de_double(g.tasa), g.indicador, fecha);
+            auto t = std::find_if(porTasa.begin(), porTasa.end(), [&](const auto &x) { return x.first == tasa; });
+            if (t == porTasa.end())
+                t = porTasa.insert(porTasa.end(), {tasa, Gravado{}});
+            t->second.importes += g.importes;
+            t->second.precios += g.precios;
+        }
+        Dinero conImportes = importes, conPrecios = precios;
+        for (const auto &[tasa, g] : porTasa) {
+            conImportes += (g.importes * tasa / 100).redondeado(2);
+            conPrecios += (g.precios * tasa / 100).redondeado(2);
+        }
+        return {conImportes, conPrecios};
+    }
 };
 
 QString nombre(const QHash<int, ClienteListado> &clientes, int codigo, const QString &guardado)
@@ -60,11 +125,13 @@ CalculoComisiones::CalculoComisiones(DBConn *fact, DBConn *clientesDb, bool porC
 Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, const QString &empresa, int moneda)
 {
     TImpQuery q(fact_);
+    const TasasIndicadores tasas(q);
     const QString vivo = QStringLiteral("(r.anulado is null or r.anulado<>1)");
     // The receipt lines that earn (clase 0), the lines of their invoices (1,
-    // with the line's billing indicator as cliente), every live payment on
-    // those invoices (2), the invoices (3) and the lines of live credit
-    // notes on them (4).
+    // with the line's billing indicator as cliente, its quantity as tasa and
+    // its VAT rate as iva), every live payment on those invoices (2), the
+    // invoices (3, with their total as importe and tasa 1 for a withholding
+    // receipt) and the lines of live credit notes on them (4).
     const QStringList s{
         QStringLiteral("with lineas as (select r.numero as recibo, r.fecha as fecha, r.cod_cli as cod_cli, "
                        "r.cliente as cliente, i.item as item, i.importe as importe, i.comision as comision, "
@@ -81,23 +148,25 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         QStringLiteral("and (trim(f.empresa)=") + q.StrQuoted(empresa.trimmed(), true, false) +
             QStringLiteral(" or trim(f.empresa)='' or f.empresa is null))"),
         QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
-                       "importe, comision as tasa, cliente as nombre from lineas"),
-        QStringLiteral(
-            "union all select 1, l.numero, 0, l.item, l.ivaIndicador, null, l.importe, l.cantidad, '' from ") +
+                       "importe, comision as tasa, cliente as nombre, 0 as iva from lineas"),
+        QStringLiteral("union all select 1, l.numero, 0, l.item, l.ivaIndicador, null, l.importe, l.cantidad, '', "
+                       "l.TasaIVA from ") +
             tablasdoc::lineas_factura() +
             QStringLiteral(" l "
                            "where l.numero in (select factura from lineas)"),
-        QStringLiteral("union all select 2, i.factura, r.numero, i.item, 0, r.fecha, i.importe, 0, '' from ") +
+        QStringLiteral("union all select 2, i.factura, r.numero, i.item, 0, r.fecha, i.importe, 0, '', 0 from ") +
             tablasdoc::lineas_recibo() +
             QStringLiteral(" i "
                            "join ") +
             tablasdoc::recibos() +
             QStringLiteral(" r on r.numero=i.numero where i.factura in (select factura from lineas) and ") + vivo,
-        QStringLiteral("union all select 3, f.codigo, f.numero, 0, f.cod_cli, f.fecha, 0, 0, f.cliente from ") +
+        QStringLiteral("union all select 3, f.codigo, f.numero, 0, f.cod_cli, f.fecha, f.total, "
+                       "case when trim(f.TipoCFE)='") +
+            QLatin1String(kTipoResguardo) + QStringLiteral("' then 1 else 0 end, f.cliente, 0 from ") +
             tablasdoc::facturas() +
             QStringLiteral(" f "
                            "where f.codigo in (select factura from lineas)"),
-        QStringLiteral("union all select 4, l.factura, 0, l.item, 0, null, l.importe, 0, '' from ") +
+        QStringLiteral("union all select 4, l.factura, 0, l.item, 0, null, l.importe, 0, '', 0 from ") +
             tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
             QStringLiteral(" n on n.codigo=l.numero join ") + tablasdoc::facturas() +
             QStringLiteral(" fn on fn.codigo=l.factura where l.factura in (select factura from lineas) and "
@@ -131,16 +200,10 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
                             q.FieldByName(QStringLiteral("nombre")).AsString()};
             codigos << lineas.last().cliente;
             break;
-        case 1: {
-            const Dinero cantidad = leo(q, "tasa");
-            const Dinero importe = leo(q, "importe");
-            // Each line as the invoice adds it into its subtotal: to 4
-            // decimals, then to the cent; a non-billable negative line
-            // (indicator 7) takes its amount off.
-            const Dinero linea = cfe::monto_linea(porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe);
-            facturas[clave].subtotal += cfe::monto_con_signo(linea, entero(q, "cliente"));
+        case 1:
+            facturas[clave].agrego(leo(q, "importe"), leo(q, "tasa"), q.FieldByName(QStringLiteral("iva")).AsFloat(),
+                                   entero(q, "cliente"));
             break;
-        }
         case 2:
             pagos[clave] << Pago{entero(q, "numero"), entero(q, "item"),
                                  q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe")};
@@ -151,6 +214,8 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             f.cliente = entero(q, "cliente");
             f.fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
             f.nombre = q.FieldByName(QStringLiteral("nombre")).AsString();
+            f.total = leo(q, "importe");
+            f.resguardo = entero(q, "tasa") == 1;
             codigos << f.cliente;
             break;
         }
@@ -158,13 +223,26 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             // What a note took back the invoice no longer charged, whenever
             // the note was made: it earns nothing, as its balance counts it
             // without VAT.
-            facturas[clave].subtotal -= cfe::monto_linea(leo(q, "importe"));
+            facturas[clave].acreditado += cfe::monto_linea(leo(q, "importe"));
             break;
         default:
             break;
         }
     }
     q.Close();
+    // The setting is each user's own: an invoice's amounts are unit prices
+    // as it was stored, the reading whose lines with their VAT come nearer
+    // its stored total; the setting decides where its lines read the same
+    // either way. (A withholding receipt's total is what it withheld, not
+    // its lines.)
+    for (Factura &f : facturas) {
+        bool porCantidad = porCantidad_;
+        if (f.distingue && !f.resguardo) {
+            const auto [conImportes, conPrecios] = f.con_iva(tasas);
+            porCantidad = leida_por_cantidad(conPrecios, conImportes, f.total, porCantidad_);
+        }
+        f.subtotal = (porCantidad ? f.precios : f.importes) - f.acreditado;
+    }
     const QHash<int, ClienteListado> clientes = clientes_por_codigo(clientes_, codigos);
 
     Comisiones c;

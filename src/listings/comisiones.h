@@ -7,8 +7,11 @@
 // without VAT:
 //
 //     subtotal  the invoice's lines (times their quantity when amounts are
-//               unit prices), each as the invoice adds it: to 4 decimals,
-//               then to the cent; less the lines of live credit notes on
+//               unit prices: read as the invoice was stored, the way whose
+//               lines with their VAT come nearer its stored total, the
+//               setting deciding where its lines read the same either
+//               way), each as the invoice adds it: to 4 decimals, then to
+//               the cent; less the lines of live credit notes on
 //               it, whatever their date, each to the cent as the balance
 //               counts them without VAT (what a note took back was never
 //               charged), but for a note a live paper debit note of the
@@ -25,8 +28,9 @@
 // nothing and pays nothing. importe and valor are kept to the cent, as the
 // list shows them, and the total adds the values shown.
 //
-// The rows are read in one statement on the invoicing connection; the
-// clients' names in one more on the clients' connection.
+// The rows are read in one statement on the invoicing connection, after
+// the VAT rates of the billing indicators in one more; the clients' names
+// in one more on the clients' connection.
 #pragma once
 
 #include "common/dinero.h"
@@ -60,7 +64,8 @@ class CalculoComisiones {
 public:
     // fact: the documents; clientesDb: the client master (may be the same).
     // porCantidad: invoice line amounts are unit prices (the settings'
-    // cantidadPorImporte).
+    // cantidadPorImporte), for the invoices whose lines read the same
+    // either way.
     CalculoComisiones(DBConn *fact, DBConn *clientesDb, bool porCantidad);
 
     // The commissions of the receipts dated from desde to hasta (whole days)

@@ -197,19 +197,30 @@ TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
     EXPECT_EQ(filas_de(calculo(mayo(2), mayo(2))).size(), 1);
 }
 
-// A receipt of 60 on an invoice whose subtotal caps it: a line typed
-// without a quantity is its amount, as the invoice adds it.
+// A receipt of 60 on an invoice whose subtotal caps it, stored with the
+// total of the setting's reading: a line typed without a quantity is its
+// amount, as the invoice adds it.
 TEST_P(ComisionesTest, UnitPriceLinesCapWithTheirQuantity)
 {
     struct Caso {
         bool porCantidad;
         QList<LineaFactura> lineas;
+        double total;
         const char *importe;
-    } casos[] = {{true, {{10, 5}}, "50.00"}, {false, {{10, 5}}, "10.00"}, {true, {{10, 5}, {7}}, "57.00"}};
+    } casos[] = {
+        {true, {{10, 5}}, 61, "50.00"}, {false, {{10, 5}}, 12.20, "10.00"}, {true, {{10, 5}, {7}}, 69.54, "57.00"}};
     int n = 0;
     for (const Caso &k : casos) {
         SCOPED_TRACE(n);
-        factura(106 + n, 6 + n, acme, mayo(10), k.lineas, kEmpresa);
+        Factura f;
+        f.codigo = 106 + n;
+        f.numero = 6 + n;
+        f.cliente = acme;
+        f.fecha = mayo(10);
+        f.lineas = k.lineas;
+        f.total = k.total;
+        f.empresa = kEmpresa;
+        factura(f);
         recibo(40 + n, mayo(11 + n), acme, {{106 + n, 60, 10}});
         const Comisiones c = calculo(mayo(11 + n), mayo(11 + n), k.porCantidad);
         ++n;
@@ -601,6 +612,33 @@ TEST_P(ComisionesListadosTest, WhatACreditNoteTookBackOfAnInvoiceEarnsNothing)
                                  .calculo(kDia(1), kDia(30), kEmpresaDemo, kPesos);
         EXPECT_EQ(filas_de(c), (QStringList{r1Fila, r3Fila.arg(QLatin1String(k.importe), QLatin1String(k.valor))}));
         EXPECT_EQ(c.total.texto(2), QLatin1String(k.total));
+    }
+}
+
+// "Amounts are unit prices" is each user's own setting: the commissions may
+// be listed by a user whose setting is not the one an invoice was stored
+// under. A receipt of the whole 366.00 of each invoice of 3 x 100 + VAT
+// earns on the 300.00 it charged without VAT, not on 100.00, nor on the
+// 366.00 that 900.00 would leave uncapped.
+TEST_P(ComisionesListadosTest, EachInvoiceEarnsOnWhatItChargedWhateverTheSettingOfTheListing)
+{
+    const int deprecios = factura_de_tres(kDia(21), true);
+    const int deimportes = factura_de_tres(kDia(22), false);
+    const int r3 = r2 + 1;
+    recibo_de(r3, {{deprecios, 366}, {deimportes, 366}});
+    ASSERT_FALSE(HasFailure());
+    const QString fila =
+        QString::number(r3) + "|10/11/2026|%1|%2/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|300.00|2.50|7.50";
+    const QStringList esperadas{QString::number(r1) + "|10/11/2026|" + QString::number(og->facturas->doy_Numero(f1)) +
+                                    "|02/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|500.00|2.50|12.50",
+                                fila.arg(og->facturas->doy_Numero(deprecios)).arg(21),
+                                fila.arg(og->facturas->doy_Numero(deimportes)).arg(22)};
+    for (const bool ajuste : {true, false}) {
+        SCOPED_TRACE(ajuste ? "listed where amounts are unit prices" : "listed where they are amounts");
+        const Comisiones c = CalculoComisiones(og->fact, og->clientes1->cons.Database, ajuste)
+                                 .calculo(kDia(1), kDia(30), kEmpresaDemo, kPesos);
+        EXPECT_EQ(filas_de(c), esperadas);
+        EXPECT_EQ(c.total.texto(2), QStringLiteral("27.50"));
     }
 }
 
