@@ -344,21 +344,20 @@ std::optional<bool> factura::lectura_guardada()
         distingue = distingue || (l.Cantidad > 0 && l.Cantidad != 1 && l.importe != 0);
     if (!distingue)
         return std::nullopt;
-    const Dinero guardado = dinero(total).redondeado(2);
     porCantidadGuardado_ = true;
-    const bool conPrecios = doy_total_enMemoria() == guardado;
+    const Dinero conPrecios = doy_total_enMemoria();
     porCantidadGuardado_ = false;
-    const bool conImportes = doy_total_enMemoria() == guardado;
+    const Dinero conImportes = doy_total_enMemoria();
     porCantidadGuardado_.reset();
-    if (conPrecios == conImportes)
-        return std::nullopt;
-    return conPrecios;
+    return lectura_mas_cercana(conPrecios, conImportes, dinero(total).redondeado(2));
 }
 
-bool leida_por_cantidad(const Dinero &conPrecios, const Dinero &conImportes, const Dinero &guardado, bool ajuste)
+std::optional<bool> lectura_mas_cercana(const Dinero &conPrecios, const Dinero &conImportes, const Dinero &guardado)
 {
     const Dinero dePrecios = (conPrecios - guardado).abs(), deImportes = (conImportes - guardado).abs();
-    return dePrecios == deImportes ? ajuste : dePrecios < deImportes;
+    if (dePrecios == deImportes)
+        return std::nullopt;
+    return dePrecios < deImportes;
 }
 
 Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo, bool porCantidad) const

@@ -640,9 +640,9 @@ private:
     ::credito &acreditadas();
     EDocumento &documento_nuevo();
     // Of the document just loaded, the reading of its amounts (unit prices
-    // or amounts) whose total is the one it was stored with, when only one
-    // of them gives it; none when no line's quantity tells them apart, or
-    // neither reading gives it.
+    // or amounts) whose total comes nearer the one it was stored with, as
+    // the listings read it; none when no line's quantity tells them apart
+    // (both come as near).
     std::optional<bool> lectura_guardada();
 
     Vinculos v_;

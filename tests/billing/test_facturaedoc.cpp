@@ -835,6 +835,37 @@ TEST_P(FacturaCfeTest, AStoredInvoiceReadsItsAmountsAsStoredAfterTheSettingChang
     configuracion->cantidadPorImporte = false;
 }
 
+// An invoice whose stored total neither reading meets to the cent (366.01,
+// as an older release may have rounded it) reads the way that comes nearer
+// it, whoever opens it: the 3 units it charged, 300.00 + VAT, not 900.00
+// or 100.00 by the setting of the workstation.
+TEST_P(FacturaCfeTest, AStoredInvoiceATotalOffByACentReadsTheNearerWay)
+{
+    const struct {
+        bool porCantidad;
+        double importe; // as the line stores it
+    } casos[] = {{false, 300}, {true, 100}};
+    for (const auto &c : casos)
+        for (const bool ajuste : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("stored as %1, opened where amounts are %2")
+                             .arg(QLatin1String(c.porCantidad ? "unit prices" : "amounts"),
+                                  QLatin1String(ajuste ? "unit prices" : "amounts"))
+                             .toStdString());
+            configuracion->cantidadPorImporte = c.porCantidad;
+            nueva(QStringLiteral("111"), clienteRut);
+            linea(QStringLiteral("Flete"), c.importe)->Cantidad = 3;
+            ASSERT_TRUE(f->salvo()) << cuadros();
+            const int k = f->codigo;
+            exec(db(), QStringLiteral("update TR000043 set total = 366.01 where codigo = %1").arg(k));
+
+            configuracion->cantidadPorImporte = ajuste;
+            ASSERT_TRUE(f->cargo1(k));
+            EXPECT_EQ(f->subtotal().texto(2), QStringLiteral("300.00"));
+            EXPECT_EQ(f->doy_total_enMemoria().texto(2), QStringLiteral("366.00"));
+        }
+    configuracion->cantidadPorImporte = false;
+}
+
 // A series read back padded to its column (as a CHAR column of an older
 // table keeps it) is still the series the number was claimed in: the
 // invoice loaded is sent with it, and its PDF is the one of that series.
