@@ -12,14 +12,16 @@ namespace {
 const QString kTemaPropio = QStringLiteral("breeze");
 }
 
+QLocale idioma_del_programa() { return QLocale(QLocale::Spanish, QLocale::Uruguay); }
+
 bool instalo_traducciones()
 {
     static QTranslator traductor;
     if (!QCoreApplication::instance())
         return false;
     QCoreApplication::removeTranslator(&traductor);
-    const bool ok = traductor.load(QLocale(QLocale::Spanish, QLocale::Uruguay), QStringLiteral("qtbase"),
-                                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool ok = traductor.load(idioma_del_programa(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     return ok && QCoreApplication::installTranslator(&traductor);
 }
 

@@ -5,6 +5,12 @@
 // and an icon theme that holds every icon the forms ask for.
 #pragma once
 
+#include <QLocale>
+
+// The language the program speaks, whatever the workstation's: Spanish of
+// Uruguay (month and day names, the week from Monday).
+QLocale idioma_del_programa();
+
 // Loads the Spanish translations of the toolkit; false when they are not
 // installed (the texts then stay in English).
 bool instalo_traducciones();

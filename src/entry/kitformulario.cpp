@@ -2,10 +2,13 @@
 #include "entry/kitformulario.h"
 
 #include "common/dinero.h"
+#include "common/presentacion.h"
 #include "entry/mensajes.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QFormLayout>
@@ -517,6 +520,21 @@ void una_sola_linea(QLineEdit *edit)
         edit->setText(linea);
         edit->setCursorPosition(int(std::clamp<qsizetype>(cursor, 0, linea.size())));
     });
+}
+
+QDateEdit *selector_fecha(QWidget *padre, const char *nombre)
+{
+    auto *d = control<QDateEdit>(padre, nombre);
+    // The toolkit takes the names of its calendar, and the day its weeks
+    // start on, from the workstation's language, which may be English or
+    // none ("C") where its buttons and dialogs already speak Spanish.
+    d->setLocale(idioma_del_programa());
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    // Made now, with the edit's names; the day that begins its weeks it
+    // would take from the workstation.
+    d->calendarWidget()->setFirstDayOfWeek(d->locale().firstDayOfWeek());
+    return d;
 }
 
 EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre)

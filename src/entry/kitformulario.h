@@ -37,6 +37,7 @@
 #include <type_traits>
 
 class QDate;
+class QDateEdit;
 class QDialog;
 class QFormLayout;
 class QHBoxLayout;
@@ -155,6 +156,11 @@ public:
     // An invalid date empties the edit.
     void setFecha(const QDate &fecha);
 };
+
+// A date picker "dd/MM/yyyy" with its name and the calendar it drops down.
+// The calendar names months and days in Spanish, the week from Monday,
+// whatever language the workstation is set to.
+QDateEdit *selector_fecha(QWidget *padre, const char *nombre);
 
 // Whether a typed text reads as an amount: blank, or an optional minus sign
 // and at most 15 digits with at most `decimales` decimals after a point

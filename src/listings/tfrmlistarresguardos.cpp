@@ -25,27 +25,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A date picker "dd/MM/yyyy" with its calendar.
-QDateEdit *fecha(QWidget *padre, const char *nombre)
-{
-    auto *d = kit::control<QDateEdit>(padre, nombre);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace
-
 TfrmListarResguardos::TfrmListarResguardos(const TfrmResguardo::Objetos &o, QWidget *parent) : QDialog(parent), o_(o)
 {
     kit::preparo(this, "frmListarResguardos", QStringLiteral("Listado Resguardos"));
     auto *grupo = kit::control<QGroupBox>(this, "GroupBox1");
     cboClientes = kit::control<QComboBox>(grupo, "cboClientes");
     cboMonedas = kit::control<QComboBox>(grupo, "cboMonedas");
-    txtfDesde = fecha(grupo, "txtfDesde");
-    txtfHasta = fecha(grupo, "txtfHasta");
+    txtfDesde = kit::selector_fecha(grupo, "txtfDesde");
+    txtfHasta = kit::selector_fecha(grupo, "txtfHasta");
     btnBuscar = kit::boton(grupo, "btnBuscar", QStringLiteral("Buscar"));
     btnBuscar->setDefault(true);
     lista = kit::control<QTreeWidget>(this, "lista");

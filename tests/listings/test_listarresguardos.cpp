@@ -12,11 +12,15 @@
 #include "masterdata/tmonedas.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -235,6 +239,44 @@ TEST_P(ListarResguardosTest, ConsultarOpensTheReceiptReadOnly)
     p.setObjetos(og.get());
     p.ejecuto_comando(QStringLiteral("Listado2"));
     EXPECT_EQ(dialogos.forms.last(), QStringLiteral("frmListarResguardos"));
+}
+
+// The calendar the dates drop down speaks the program's language whatever
+// language the workstation is set to: months and days in Spanish, weeks
+// from Monday.
+TEST_P(ListarResguardosTest, TheCalendarNamesMonthsAndDaysInSpanishOnEveryWorkstation)
+{
+    // The workstation's language, as the toolkit takes it for its widgets.
+    struct Puesto {
+        explicit Puesto(const QLocale &idioma) { QLocale::setDefault(idioma); }
+        ~Puesto() { QLocale::setDefault(antes); }
+        const QLocale antes;
+    };
+    for (const QLocale &idioma : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Spanish, QLocale::Uruguay)}) {
+        SCOPED_TRACE(idioma.name().toStdString());
+        const Puesto puesto(idioma);
+        TfrmListarResguardos f(objetos());
+        f.FormCreate(kHoy);
+        for (QDateEdit *fecha : {f.txtfDesde, f.txtfHasta}) {
+            QCalendarWidget *calendario = fecha->calendarWidget();
+            ASSERT_NE(calendario, nullptr);
+            auto *mes = calendario->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            auto *dias = calendario->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+            ASSERT_NE(mes, nullptr);
+            ASSERT_NE(dias, nullptr);
+            EXPECT_EQ(mes->text().toLower(), fecha == f.txtfDesde ? QStringLiteral("abril") : QStringLiteral("mayo"));
+            QStringList meses;
+            for (const QAction *a : mes->menu()->actions())
+                meses << a->text().toLower();
+            EXPECT_EQ(meses.value(8), QStringLiteral("setiembre"));
+            QStringList cabecera;
+            for (int c = 0; c < dias->model()->columnCount(); ++c)
+                cabecera << dias->model()->index(0, c).data().toString();
+            EXPECT_EQ(cabecera, (QStringList{"lun", "mar", "mié", "jue", "vie", "sáb", "dom"}));
+            EXPECT_EQ(fecha->text(), fecha->date().toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
 }
 
 } // namespace
