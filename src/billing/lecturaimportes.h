@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // How the lines of a stored invoice are read, by a listing and by the
-// invoice itself: whether their amounts are unit prices. The setting "amounts are unit prices" is each user's own,
-// so an invoice may have been stored under another reading than the one of
-// the user listing it.
+// invoice itself: whether their amounts are unit prices. The setting
+// "amounts are unit prices" is each user's own, so an invoice may have been
+// stored under another reading than the one of the user listing or opening
+// it.
 #pragma once
 
 #include "common/dinero.h"
