@@ -94,6 +94,16 @@ protected:
 
     int version() { return scalar(fact, QStringLiteral("select ult_act_fact from config01")).toInt(); }
 
+    // A small credit note whose line includes its VAT: 4.88 at 22% is 4.00
+    // net once the upgrade has taken the VAT off.
+    void nota_con_iva_incluido()
+    {
+        exec(fact, "insert into TR000051 (numero, codigo, cliente, cod_cli, total, anulado, TipoCFE, serie) "
+                   "values (9, 9, 'ACME SA', 1, 4.88, 0, 'C01', 'A')");
+        exec(fact, "insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, facturaItem, "
+                   "ivaIndicador, cantidad) values (9, 1, 1, 'DESCUENTO', 1, 4.88, 22, 0, 3, 1)");
+    }
+
     DBConn *fact = nullptr;
     DBConn *mic = nullptr;
     int altas = 0;
@@ -536,11 +546,7 @@ TEST_P(ActualizacionesTest, AStepStoppedHalfWayIsDoneWholeAtTheNextStart)
 TEST_P(ActualizacionesTest, StepsAnotherWorkstationDidMeanwhileAreNotDoneAgain)
 {
     creo_base_vieja(fact, mic, 23);
-    // A small note whose line includes VAT: 4.88 at 22% is 4.00 net.
-    exec(fact, "insert into TR000051 (numero, codigo, cliente, cod_cli, total, anulado, TipoCFE, serie) "
-               "values (9, 9, 'ACME SA', 1, 4.88, 0, 'C01', 'A')");
-    exec(fact, "insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, facturaItem, "
-               "ivaIndicador, cantidad) values (9, 1, 1, 'DESCUENTO', 1, 4.88, 22, 0, 3, 1)");
+    nota_con_iva_incluido();
 
     auto tarde = actualizador();
     tarde->ult_act = tarde->leo_ult_act(); // read before the other one upgraded
@@ -559,10 +565,7 @@ TEST_P(ActualizacionesTest, StepsAnotherWorkstationDidMeanwhileAreNotDoneAgain)
 TEST_P(ActualizacionesTest, TheStepAnotherWorkstationJustDidIsNotDoneAgain)
 {
     creo_base_vieja(fact, mic, 23);
-    exec(fact, "insert into TR000051 (numero, codigo, cliente, cod_cli, total, anulado, TipoCFE, serie) "
-               "values (9, 9, 'ACME SA', 1, 4.88, 0, 'C01', 'A')");
-    exec(fact, "insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, facturaItem, "
-               "ivaIndicador, cantidad) values (9, 1, 1, 'DESCUENTO', 1, 4.88, 22, 0, 3, 1)");
+    nota_con_iva_incluido();
 
     auto tarde = actualizador();
     tarde->ult_act = tarde->leo_ult_act();
